@@ -1,0 +1,51 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+}  // namespace
+
+std::string UsageText() {
+    return "usage: zumbora [options]\n"
+           "  --headless        no window, no audio device, fixed time step\n"
+           "  --frames N        stop after N frames\n"
+           "  --seed S          seed of the random generator (default 1)\n"
+           "  --data-dir DIR    folder of the save store\n"
+           "  --assets DIR      read assets from DIR\n"
+           "  --dump-store      print every store entry (key, type, value) and exit\n"
+           "  --help            this text\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine cl;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") cl.headless = true;
+        else if (a == "--help" || a == "-h") cl.help = true;
+        else if (a == "--dump-store") cl.dumpStore = true;
+        else if (a == "--frames") {
+            if (!value(v) || !ParseNumber(v, cl.frames) || cl.frames < 0)
+                return {std::nullopt, "--frames needs a whole number of frames, 0 or more"};
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseNumber(v, cl.seed)) return {std::nullopt, "--seed needs a whole number"};
+        } else if (a == "--data-dir") {
+            if (!value(cl.dataDir) || cl.dataDir.empty()) return {std::nullopt, "--data-dir needs a folder"};
+        } else if (a == "--assets") {
+            if (!value(cl.assetsDir) || cl.assetsDir.empty()) return {std::nullopt, "--assets needs a folder"};
+        } else {
+            return {std::nullopt, "unknown option '" + a + "' (see --help)"};
+        }
+    }
+    return {cl, ""};
+}

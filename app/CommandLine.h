@@ -1,0 +1,23 @@
+#pragma once
+// The zumbora command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    bool dumpStore = false;
+    int frames = -1;            // -1: run until the game quits
+    unsigned long long seed = 1;
+    std::string dataDir;
+    std::string assetsDir;
+};
+
+struct ParseResult {
+    std::optional<CommandLine> options;
+    std::string error;  // set when options is empty
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
