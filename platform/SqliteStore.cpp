@@ -251,12 +251,12 @@ bool SqliteStore::Load() {
         if (type == kTypeInt && sqlite3_column_type(stmt, 2) == SQLITE_INTEGER) {
             const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
             if (v >= INT_MIN && v <= INT_MAX) {
-                entries_[key] = static_cast<int>(v);
+                view_.SetInt(key, static_cast<int>(v));
                 continue;
             }
         } else if (type == kTypeString && sqlite3_column_type(stmt, 2) != SQLITE_NULL) {
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-            entries_[key] = text ? std::string(text, sqlite3_column_bytes(stmt, 2)) : std::string();
+            view_.SetString(key, text ? std::string(text, sqlite3_column_bytes(stmt, 2)) : std::string());
             continue;
         }
         // Left on disk untouched; only a later write or delete of the key replaces it.
@@ -267,54 +267,30 @@ bool SqliteStore::Load() {
     return rc == SQLITE_DONE;
 }
 
-void SqliteStore::Write(const std::string& key, const Value* value) {
-    auto it = entries_.find(key);
-    if (value) {
-        if (it != entries_.end() && it->second == *value) return;
-        entries_.insert_or_assign(key, *value);
-        pending_.insert_or_assign(key, *value);
-    } else {
-        if (it == entries_.end()) return;
-        entries_.erase(it);
-        pending_.insert_or_assign(key, std::nullopt);
-    }
+void SqliteStore::SetString(const std::string& key, const std::string& value) {
+    view_.SetString(key, value);
+    pending_.insert_or_assign(key, value);
 }
 
-void SqliteStore::SetString(const std::string& key, const std::string& value) {
-    const Value v(value);
-    Write(key, &v);
-}
 void SqliteStore::SetInt(const std::string& key, int value) {
-    const Value v(value);
-    Write(key, &v);
+    view_.SetInt(key, value);
+    pending_.insert_or_assign(key, value);
 }
-void SqliteStore::DeleteKey(const std::string& key) { Write(key, nullptr); }
+
+void SqliteStore::DeleteKey(const std::string& key) {
+    if (!view_.HasKey(key)) return;
+    view_.DeleteKey(key);
+    pending_.insert_or_assign(key, std::nullopt);
+}
 
 void SqliteStore::DeleteAll() {
-    entries_.clear();
+    view_.DeleteAll();
     pending_.clear();
     pendingDeleteAll_ = true;
 }
 
-std::string SqliteStore::GetString(const std::string& key, const std::string& fallback) const {
-    auto it = entries_.find(key);
-    if (it == entries_.end()) return fallback;
-    if (auto* s = std::get_if<std::string>(&it->second)) return *s;
-    return fallback;
-}
-
-int SqliteStore::GetInt(const std::string& key, int fallback) const {
-    auto it = entries_.find(key);
-    if (it == entries_.end()) return fallback;
-    if (auto* i = std::get_if<int>(&it->second)) return *i;
-    return fallback;
-}
-
-bool SqliteStore::HasKey(const std::string& key) const { return entries_.count(key) > 0; }
-
-std::map<std::string, KeyValueStore::Value> SqliteStore::Entries() const { return entries_; }
-
 bool SqliteStore::Commit() {
+    if (!sqlite3_get_autocommit(db_)) Step(rollback_);  // a failed rollback must not wedge every later flush
     if (Step(begin_) != SQLITE_DONE) return false;
     bool ok = !pendingDeleteAll_ || Step(eraseAll_) == SQLITE_DONE;
     for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
@@ -338,13 +314,13 @@ bool SqliteStore::Commit() {
     return false;
 }
 
-void SqliteStore::ReportFailure(const char* what) {
+void SqliteStore::ReportFailure() {
     // Keep the reason before the rollback replaces it.
     const std::string reason = sqlite3_errmsg(db_);
     if (!sqlite3_get_autocommit(db_)) Step(rollback_);
     if (failing_) return;  // once per run of failures, not at every save
     failing_ = true;
-    Log::Error(std::string("store: could not ") + what + " " + path_ + ": " + reason + "; keeping " +
+    Log::Error("store: could not write " + path_ + ": " + reason + "; keeping " +
                std::to_string(pending_.size() + (pendingDeleteAll_ ? 1 : 0)) +
                " unsaved changes and trying again at the next save");
 }
@@ -352,7 +328,7 @@ void SqliteStore::ReportFailure(const char* what) {
 bool SqliteStore::Flush() {
     if (pending_.empty() && !pendingDeleteAll_) return true;
     if (!Commit()) {
-        ReportFailure("write");
+        ReportFailure();
         return false;
     }
     pending_.clear();

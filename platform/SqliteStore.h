@@ -30,25 +30,24 @@ public:
     SqliteStore& operator=(const SqliteStore&) = delete;
 
     void SetString(const std::string& key, const std::string& value) override;
-    std::string GetString(const std::string& key, const std::string& fallback = "") const override;
+    std::string GetString(const std::string& key, const std::string& fallback = "") const override {
+        return view_.GetString(key, fallback);
+    }
     void SetInt(const std::string& key, int value) override;
-    int GetInt(const std::string& key, int fallback = 0) const override;
-    bool HasKey(const std::string& key) const override;
+    int GetInt(const std::string& key, int fallback = 0) const override { return view_.GetInt(key, fallback); }
+    bool HasKey(const std::string& key) const override { return view_.HasKey(key); }
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
     bool Flush() override;
     bool FlushDurable() override;
-    std::map<std::string, Value> Entries() const override;
-
-    const std::string& Path() const { return path_; }
+    std::map<std::string, Value> Entries() const override { return view_.Entries(); }
 
 private:
     SqliteStore(std::string path, sqlite3* db);
     bool Prepare();
     bool Load();
-    void Write(const std::string& key, const Value* value);  // null: delete
     bool Commit();
-    void ReportFailure(const char* what);
+    void ReportFailure();
 
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -59,7 +58,7 @@ private:
     sqlite3_stmt* erase_ = nullptr;
     sqlite3_stmt* eraseAll_ = nullptr;
 
-    std::map<std::string, Value> entries_;                 // what readers see
+    MemoryStore view_;                                     // what readers see
     std::map<std::string, std::optional<Value>> pending_;  // not yet on disk; empty = deleted
     bool pendingDeleteAll_ = false;
     bool failing_ = false;  // the last flush failed: report again only after a success
