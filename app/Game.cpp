@@ -1,0 +1,64 @@
+#include "app/Game.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/Engine.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/Settings.h"
+
+namespace {
+bool SetUpAssets(const CommandLine& o) {
+    if (!o.assetsDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(o.assetsDir, ec)) {
+            std::fprintf(stderr, "zumbora: --assets %s is not a folder\n", o.assetsDir.c_str());
+            return false;
+        }
+        Resources::SetRoot(o.assetsDir);
+    }
+    Settings::Load();
+    return true;
+}
+
+bool OpenStore(const CommandLine& o) {
+    std::string dir = o.dataDir.empty() ? Store::DefaultDataDir() : o.dataDir;
+    if (dir.empty()) {
+        Log::Error("store: the platform gave no data folder; progress is kept in memory only");
+        return false;
+    }
+    return Store::OpenFile(dir);
+}
+}  // namespace
+
+void DumpStore() {
+    for (const auto& [key, value] : Store::Get().Entries()) {
+        if (const auto* s = std::get_if<std::string>(&value))
+            std::printf("%s\tstring\t%s\n", key.c_str(), s->c_str());
+        else
+            std::printf("%s\tint\t%d\n", key.c_str(), std::get<int>(value));
+    }
+}
+
+int RunGame(const CommandLine& o) {
+    if (!SetUpAssets(o)) return 2;
+    Random::Seed(o.seed);
+    OpenStore(o);
+    if (o.dumpStore) {
+        DumpStore();
+        return 0;
+    }
+    if (!o.headless) {
+        std::fprintf(stderr, "zumbora: the window is not available in this build yet; use --headless\n");
+        return 1;
+    }
+    const int frames = o.frames < 0 ? 600 : o.frames;
+    for (int i = 0; i < frames && !Engine::QuitRequested(); ++i) Engine::Frame(1.0f / 60.0f);
+    Engine::Quit();
+    Store::Get().FlushDurable();
+    std::printf("headless: %d frames\n", frames);
+    return 0;
+}
