@@ -76,6 +76,7 @@ TweenManager& Tweens() {
 void TweenManager::Update(float scaledDt, float unscaledDt) {
     // New tweens are appended; stepping only the ones there at the start defers them a frame.
     const size_t count = active_.size();
+    ++busy_;
     for (size_t i = 0; i < count; ++i) {
         Core* t = active_[i].get();
         if (!t || t->killed || t->paused) continue;
@@ -88,7 +89,8 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
         t->Goto(t->time + dt);
         if (t->completed && !t->killed) Retire(*t);
     }
-    if (dirty_) {
+    --busy_;
+    if (dirty_ && busy_ == 0) {
         std::erase_if(active_, [](const std::unique_ptr<Core>& t) { return !t || t->killed; });
         dirty_ = false;
     }
@@ -165,7 +167,11 @@ int TweenManager::ForTopLevel(Match&& match, Act&& act) {
 
 void TweenManager::Kill(Core& t, bool complete) {
     // A dead owner must not be written to, not even to finish.
-    if (complete && !t.parent && (!t.alive || t.alive())) t.Complete();
+    if (complete && !t.parent && (!t.alive || t.alive())) {
+        ++busy_;
+        t.Complete();
+        --busy_;
+    }
     Retire(t);
 }
 
@@ -198,6 +204,12 @@ void TweenManager::KillAll(bool complete) {
 }
 
 void TweenManager::Clear() {
+    if (busy_ > 0) {
+        // Called from a callback: the running tween must outlive it, so only kill.
+        Log::Error("Tweens: Clear called from a tween callback; killing instead");
+        KillAll();
+        return;
+    }
     active_.clear();
     byId_.clear();
     live_ = 0;

@@ -136,7 +136,8 @@ public:
     bool IsTweening(const void* target) const;
     void KillAll(bool complete = false);
     size_t ActiveCount() const { return live_; }  // a sequence counts once
-    // Drops every tween at once, without callbacks (tests, shutdown). Not from a callback.
+    // Drops every tween at once, without callbacks (tests, shutdown). From inside a
+    // callback it only kills them (and logs), since the running one must stay alive.
     void Clear();
 
     // For handles and tween kinds.
@@ -158,6 +159,7 @@ private:
     uint64_t nextId_ = 1;
     size_t live_ = 0;
     bool dirty_ = false;  // killed entries in active_ wait to be dropped
+    int busy_ = 0;        // inside Update or a completing Kill: nothing may be freed
 };
 
 TweenManager& Tweens();

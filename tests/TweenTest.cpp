@@ -265,6 +265,16 @@ TEST_F(TweenTest, CallbacksMayKillAndStartTweens) {
     Linear(d, 0, 1).OnUpdate([] { Tweens().KillAll(); });
     Run(0.125f);
     EXPECT_EQ(Tweens().ActiveCount(), 0u);
+
+    // Clearing from a callback only kills: the tween that called it is still running.
+    LogCapture log;
+    auto he = Linear(d, 1, 1);
+    he.OnComplete([] { Tweens().Clear(); });
+    he.Kill(true);
+    Linear(d, 1, 1).OnUpdate([] { Tweens().Clear(); });
+    Run(0.125f);
+    EXPECT_EQ(Tweens().ActiveCount(), 0u);
+    EXPECT_EQ(log.Errors().size(), 2u);
 }
 
 TEST_F(TweenTest, FloatCountsUp) {
