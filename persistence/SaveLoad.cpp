@@ -141,7 +141,9 @@ void SaveLoad::SaveLevelItemUpgrade(TypeItemUpgrade type) {
     SaveInt(UpgradeKey(type), DataManager::Instance->LoadData_LevelItemUpgrade(type));
 }
 int SaveLoad::LoadLevelItemUpgrade(TypeItemUpgrade type) {
-    return LoadInt(UpgradeKey(type), 0, 0, ShopModel::kMaxUpgradeLevel);
+    // Until a level is bought and saved, the catalogue's starting level stands.
+    const int start = DataManager::Instance ? DataManager::Instance->LoadData_LevelItemUpgrade(type) : 0;
+    return LoadInt(UpgradeKey(type), start, 0, ShopModel::kMaxUpgradeLevel);
 }
 void SaveLoad::SaveLevelBird() { SaveInt("LevelBird", Modules::levelBird); }
 int SaveLoad::LoadLevelBird() { return LoadInt("LevelBird", 0, 0, ShopModel::kMaxUpgradeLevel); }

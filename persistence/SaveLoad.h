@@ -81,7 +81,8 @@ public:
     static bool LoadAirBounce();
 
     // Upgrade levels, "Level" + the TypeItemUpgrade name. Whoever raises a level saves
-    // it; GetSaveData restores them. A stored level outside 0 to 5 loads as 0.
+    // it; GetSaveData restores them. With no valid stored level (absent, or outside
+    // 0 to 5) the load gives the catalogue's current level.
     static void SaveLevelItemUpgrade(TypeItemUpgrade type);
     static int LoadLevelItemUpgrade(TypeItemUpgrade type);
     static void SaveLevelMagnet() { SaveLevelItemUpgrade(TypeItemUpgrade::Magnet); }

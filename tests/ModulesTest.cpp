@@ -129,6 +129,16 @@ TEST_F(ModulesTest, SavedValuesComeBackAfterARestart) {
     EXPECT_EQ(Modules::dataLevel[2], -1);
 }
 
+TEST_F(ModulesTest, UpgradeLevelsKeepTheCatalogueStartUntilOneIsSaved) {
+    manager->shopModel.shop_Upgrades[4].levelCurent = 2;  // as if the asset started there
+    Modules::GetSaveData();
+    EXPECT_EQ(Modules::levelCarpet, 2);
+    Modules::levelCarpet = 0;
+    SaveLoad::SaveLevelCarpet();
+    Modules::GetSaveData();
+    EXPECT_EQ(Modules::levelCarpet, 0);
+}
+
 TEST_F(ModulesTest, StockPropertiesReadAndWriteTheCatalogueByIndex) {
     Modules::totalProtect = 3;
     const auto& items = DataManager::Instance->shopModel.shop_Items;

@@ -71,8 +71,9 @@ TEST_F(SaveLoadTest, RecordsThatPassTheCheckButAreNoNumbersLoadAsDefaults) {
     EXPECT_EQ(SaveLoad::LoadLevelData()[0], 0);  // level 1 stays playable
     EXPECT_TRUE(log.Contains("'LevelData'"));
 
+    Modules::levelRhino = 2;  // the catalogue's level
     SaveLoadData::SaveData("LevelRhino", "9", true);
-    EXPECT_EQ(SaveLoad::LoadLevelRhino(), 0);
+    EXPECT_EQ(SaveLoad::LoadLevelRhino(), 2);
     SaveLoadData::SaveData("SoundSetting", "5", true);
     SaveLoad::LoadAudioSetting();
     EXPECT_EQ(Modules::soundSetting, 1);
