@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/Resources.h"
 #include "synth/Recipe.h"
 
 // The clips written by the build (the `sounds` target) and the toolkit that writes them.
@@ -113,10 +114,12 @@ TEST(GeneratedSounds, EveryListedClipIsAWellFormedWavOfItsListedLength) {
 TEST(GeneratedSounds, TheClipsTheGameAsksForExist) {
     std::set<std::string> names;
     for (const auto& c : ReadList()) names.insert(c.name);
-    // The shared button sound, the hero's own clips and every music track.
-    for (const char* name : {"click", "jump", "surf", "roll", "revive", "dead_1", "level_complete", "level_failed",
-                             "music_menu", "music_play_1", "music_play_2", "music_special"})
+    // The shared button sound, the hero's own clips and every music track, found where the game looks.
+    for (const std::string name : {"click", "jump", "surf", "roll", "revive", "dead_1", "level_complete",
+                                   "level_failed", "music_menu", "music_play_1", "music_play_2", "music_special"}) {
         EXPECT_TRUE(names.count(name)) << name;
+        EXPECT_TRUE(Resources::Exists("Sounds/" + name + ".wav")) << name;
+    }
     std::set<std::string> loops;
     for (const auto& c : LoopsOf(ReadList())) loops.insert(c.name);
     for (const char* loop : {"music_menu", "music_play_1", "music_play_2", "music_special", "wave"})

@@ -154,6 +154,7 @@ Voice ReadVoice(Fields& f, std::vector<std::string>& errors) {
 }
 
 double Semitones(double s) { return std::pow(2.0, s / 12.0); }
+double Cents(double c) { return std::pow(2.0, c / 1200.0); }
 
 Layer ReadLayer(const json& node, const std::string& where, std::vector<std::string>& errors) {
     Fields f(node, where, errors);
@@ -161,7 +162,7 @@ Layer ReadLayer(const json& node, const std::string& where, std::vector<std::str
     layer.voice = ReadVoice(f, errors);
     const bool noise = layer.voice.wave == Wave::Noise;
     layer.voice.freq = f.Number("freq", noise ? 0.0 : 440.0, 0.0, kMaxHz);
-    layer.voice.freq *= std::pow(2.0, f.Number("detune", 0.0, -1200.0, 1200.0) / 1200.0);
+    layer.voice.freq *= Cents(f.Number("detune", 0.0, -1200.0, 1200.0));
     layer.voice.freqEnd = f.Number("freqEnd", 0.0, 0.0, kMaxHz);
     const double bend = f.Number("bend", 0.0, -96.0, 96.0);
     if (bend != 0.0 && layer.voice.freqEnd == 0.0) layer.voice.freqEnd = layer.voice.freq * Semitones(bend);
@@ -189,7 +190,7 @@ Instrument ReadInstrument(const json& node, const std::string& where, std::vecto
             iv.voice.freq = vf.Number("freq", 0.0, 0.0, kMaxHz);
             iv.voice.freqEnd = vf.Number("freqEnd", 0.0, 0.0, kMaxHz);
             iv.ratio = vf.Number("ratio", iv.ratio, 0.01, 64.0);
-            iv.ratio *= std::pow(2.0, vf.Number("detune", 0.0, -1200.0, 1200.0) / 1200.0);
+            iv.ratio *= Cents(vf.Number("detune", 0.0, -1200.0, 1200.0));
             iv.bend = vf.Number("bend", iv.bend, -96.0, 96.0);
             vf.Finish();
             instrument.voices.push_back(iv);

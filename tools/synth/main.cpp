@@ -84,11 +84,21 @@ int main(int argc, char** argv) {
         list << line;
     }
 
+    // sounds.txt is the build's mark of a finished set: leave none after a failure, so the
+    // next build runs again instead of taking the broken set as up to date. The last good
+    // file of a broken clip stays.
+    if (!errors.empty()) {
+        fs::remove(outDir / "sounds.txt", ec);
+        std::fprintf(stderr, "zumbora_synth: %zu problem(s); sounds.txt not written\n", errors.size());
+        return 1;
+    }
+
     // A clip renamed or dropped from the recipes must not linger as a stale file.
+    std::vector<fs::path> stale;
     for (const auto& entry : fs::directory_iterator(outDir, ec))
         if (entry.path().extension() == ".wav" && !written.count(entry.path().filename().string()))
-            fs::remove(entry.path(), ec);
-
+            stale.push_back(entry.path());
+    for (const auto& path : stale) fs::remove(path, ec);
     std::ofstream listFile(outDir / "sounds.txt", std::ios::trunc);
     listFile << list.str();
     listFile.close();
@@ -100,5 +110,5 @@ int main(int argc, char** argv) {
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::printf("zumbora_synth: %zu clips, %.1f s of audio, %.1f MB, in %.2f s\n", written.size(), seconds,
                 bytes / 1048576.0, took);
-    return errors.empty() ? 0 : 1;
+    return 0;
 }
