@@ -38,13 +38,15 @@ void CheckComponent(const nlohmann::json& c, const std::string& path, Checker& k
         k.Report(path, "unknown component type '" + type + "'; skipped");
         return;
     }
+    std::vector<std::string> said;
     {
         LogCapture capture;
         comp->ReadFields(c);
-        for (const auto& line : capture.Lines()) {
-            k.fieldLines.insert(line);
-            k.Report(path, type + ": " + line);
-        }
+        said = capture.Lines();
+    }
+    for (const auto& line : said) {
+        k.fieldLines.insert(line);
+        k.Report(path, line.rfind(type, 0) == 0 ? line : type + ": " + line);
     }
     if (auto* image = dynamic_cast<UIImage*>(comp.get()); image && !image->sprite.empty() &&
                                                            !Resources::Exists(image->sprite))
