@@ -1,3 +1,4 @@
+#include "platform/Log.h"
 #include "platform/UIImage.h"
 #include "platform/UIOffscreen.h"
 #include "platform/UIText.h"
@@ -150,4 +151,21 @@ TEST_F(UIDraw, LongTextWrapsAndBestFitShrinks) {
     const Ink fitted = InkIn(out, 200, 0, 400, 200);
     EXPECT_GE(fitted.left, 280);
     EXPECT_LE(fitted.right, 400);
+}
+
+TEST_F(UIDraw, SpritesTakeTheirNativeSizeAndAMissingOneIsReportedOnce) {
+    LogCapture log;
+    GameObject* root = Screen(R"([
+        {"name": "Knob", "components": [{"type": "UIRect", "anchor": "left", "pivot": [0, 0.5]}, {"type": "UIImage", "sprite": "Sprites/UI/knob.svg", "nativeSize": true}]},
+        {"name": "Gone", "components": [{"type": "UIRect", "anchor": "right", "pivot": [1, 0.5]}, {"type": "UIImage", "sprite": "Sprites/UI/gone.svg"}]}])");
+    out.Draw();
+    out.Draw();
+    EXPECT_EQ(root->FindChild("Knob")->GetComponent<UIRect>()->size(), (Vector2{64, 64}));
+    const Pixel knob = out.At(32, 100);
+    EXPECT_GT(knob.r, 200) << "the yellow knob";
+    EXPECT_LT(knob.b, 120);
+    EXPECT_EQ(InkIn(out, 300, 50, 400, 150).count, 0);
+    EXPECT_EQ(std::count_if(log.Errors().begin(), log.Errors().end(),
+                            [](const std::string& l) { return l.find("gone.svg") != std::string::npos; }),
+              2) << "the screen check and the first draw, then never again";
 }

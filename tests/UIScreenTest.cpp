@@ -1,8 +1,10 @@
 #include "platform/Log.h"
 #include "platform/UIAnimation.h"
 #include "platform/UIImage.h"
+#include "platform/UIOffscreen.h"
 #include "platform/UIText.h"
 #include "tests/UITestSupport.h"
+#include "ui/UIButton.h"
 
 namespace {
 size_t CountContaining(const LogCapture& log, const std::string& a, const std::string& b = "") {
@@ -71,4 +73,40 @@ TEST_F(UIFixture, FindNamesTheMissingWidget) {
     EXPECT_TRUE(log.Contains("no object 'BtnResume' under 'Box'"));
     EXPECT_EQ(UI::Find<UIText>(root, "Ok"), nullptr);
     EXPECT_TRUE(log.Contains("'Box/Ok' has no UIText"));
+}
+
+TEST_F(UIFixture, DemoScreenBuildsCleanlyDrawsAndClosesOverAPausedGame) {
+    LogCapture log;
+    GameObject* root = UI::LoadScreen("UI/demo.json");
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+
+    // Wire the popup as a screen's code would.
+    Time::timeScale = 0;
+    auto* resume = UI::Find<UIButton>(root, "boxPause/Panel/Buttons/btnResume");
+    auto* popup = UI::Find<UIAnimation>(root, "boxPause");
+    ASSERT_NE(resume, nullptr);
+    ASSERT_NE(popup, nullptr);
+    int resumed = 0;
+    resume->SetUpEvent([&] {
+        ++resumed;
+        popup->Play("Close");
+    });
+    Frames(30);  // the opening animation settles, on real time
+
+    UIOffscreen out(960, 540);
+    out.Draw();  // the screen is now 960 x 540 for events too
+    const Rect r = Bounds(resume->gameObject());
+    const Vector2 centre{r.x + r.width * 0.6f, r.y + r.height * 0.5f};
+    const Pixel p = out.At(static_cast<int>(centre.x), static_cast<int>(r.y + r.height * 0.22f));  // below the caption
+    EXPECT_GT(p.r, 200);
+    EXPECT_GT(p.g, 120);
+    EXPECT_LT(p.b, 120) << "the yellow resume button";
+
+    EventSystem::PointerDown(0, centre);
+    EventSystem::PointerUp(0, centre);
+    EXPECT_EQ(resumed, 1);
+    Frames(20);
+    EXPECT_FALSE(root->FindChild("boxPause")->activeSelf()) << "closed at time scale 0";
+    EXPECT_TRUE(log.Errors().empty());
 }
