@@ -140,6 +140,20 @@ int Run(const AppOptions& o) {
                      SDL_GetError());
         return 1;
     }
+    if (!o.headless) {
+        // With no display SDL falls back to drivers that draw nowhere; a window nobody sees is an error,
+        // unless SDL_VIDEODRIVER asked for one of them by name.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+            std::fprintf(stderr,
+                         "zumbora: no display to open a window on (SDL found only its '%s' video driver); "
+                         "set DISPLAY, or run with --headless\n",
+                         driver.c_str());
+            SDL_QuitSubSystem(subsystems);
+            return 1;
+        }
+    }
     std::unique_ptr<RenderTarget> target;
     if (o.headless) {
         target = RenderTarget::OpenHeadless(o.width, o.height);
@@ -164,6 +178,7 @@ int Run(const AppOptions& o) {
         return 1;
     }
 
+    Engine::ClearQuitRequest();
     Foreground fg;
     bool screenshotsOk = true;
     int frame = 0;
