@@ -24,6 +24,7 @@ struct Foreground {
         const bool p = minimized || !focused;
         if (p == paused) return;
         paused = p;
+        Log::Info(p ? "app: in the background, paused" : "app: back in front, resumed");
         Engine::SetApplicationPaused(p);
     }
 };

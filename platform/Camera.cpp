@@ -15,9 +15,10 @@ void Screen::Set(int w, int h) {
 }
 
 namespace {
+// Never destroyed: cameras of scenes still loaded at exit leave it from their destructors.
 std::vector<Camera*>& Live() {
-    static std::vector<Camera*> live;
-    return live;
+    static auto* live = new std::vector<Camera*>;
+    return *live;
 }
 }  // namespace
 

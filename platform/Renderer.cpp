@@ -9,9 +9,10 @@
 #include "platform/Screen.h"
 
 namespace {
+// Never destroyed: renderables of scenes still loaded at exit leave it from their destructors.
 std::vector<Renderable*>& List() {
-    static std::vector<Renderable*> list;
-    return list;
+    static auto* list = new std::vector<Renderable*>;
+    return *list;
 }
 uint64_t gNextCreation = 1;
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include "app/DemoScene.h"
@@ -351,6 +352,36 @@ TEST_F(RenderTest, TintAndAlphaBlendOverTheBackground) {
         EXPECT_TRUE(Near(At(image, {1, 0}), {1, 1, 0, 1}));
         EXPECT_TRUE(Near(At(image, {0, 0.7f}), kBlue));
     }
+}
+
+TEST_F(RenderTest, SceneDataSetsSpriteAndCameraFields) {
+    const auto objects = nlohmann::json::parse(R"([
+        {"name": "cam", "components": [{"type": "Camera", "orthographicSize": 3, "backgroundColor": "#102030"}]},
+        {"name": "a", "components": [{"type": "SpriteRenderer", "sprite": "Sprites/x.png", "color": [1, 0.5, 0, 0.25],
+            "flipX": true, "size": [4, 1], "pivot": [0, 1], "sortingLayerName": "Ground", "sortingOrder": 3,
+            "drawMode": "tiled", "uvOffset": [0.5, 0], "material": "Far"}]},
+        {"name": "b", "components": [{"type": "SpriteRenderer", "material": "Far", "drawMode": "sideways"}]}
+    ])");
+    LogCapture log;
+    ASSERT_TRUE(SceneManager::BuildFromData(objects, nullptr, "test scene"));
+    auto* cam = GameObject::Find("cam")->GetComponent<Camera>();
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 3);
+    EXPECT_TRUE(Near(cam->backgroundColor, {0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 1}, 1e-3f));
+    auto* a = GameObject::Find("a")->GetComponent<SpriteRenderer>();
+    auto* b = GameObject::Find("b")->GetComponent<SpriteRenderer>();
+    EXPECT_EQ(a->sprite, "Sprites/x.png");
+    EXPECT_EQ(a->color, (Color{1, 0.5f, 0, 0.25f}));
+    EXPECT_TRUE(a->flipX);
+    EXPECT_EQ(a->size, (Vector2{4, 1}));
+    EXPECT_EQ(a->pivot, (Vector2{0, 1}));
+    EXPECT_EQ(a->sortingLayerName, "Ground");
+    EXPECT_EQ(a->sortingOrder, 3);
+    EXPECT_EQ(a->drawMode, SpriteDrawMode::Tiled);
+    EXPECT_EQ(a->uvOffset, (Vector2{0.5f, 0}));
+    ASSERT_TRUE(a->sharedMaterial);
+    EXPECT_EQ(a->sharedMaterial, b->sharedMaterial) << "one material by name";
+    EXPECT_EQ(b->drawMode, SpriteDrawMode::Simple);
+    EXPECT_TRUE(log.Contains("drawMode 'sideways'"));
 }
 
 TEST_F(RenderTest, MissingOrCorruptPicturesShowMagentaAndNameTheFile) {
