@@ -230,3 +230,16 @@ TEST_F(DataManagerTest, ASecondManagerLeavesTheFirstInChargeAndCountsNoTime) {
     EXPECT_FALSE(secondObject);
     EXPECT_EQ(DataManager::Instance, first);
 }
+
+TEST_F(DataManagerTest, BootMakesTheManagersAndMovesOn) {
+    Engine::Reset();
+    SceneManager::LoadSceneNow("Boot");
+    Engine::Frame(0.02f);
+    ASSERT_TRUE(DataManager::Instance);
+    GameObject* managers = DataManager::Instance->gameObject();
+    EXPECT_EQ(managers->name, "Managers");
+    EXPECT_EQ(managers->scene(), SceneManager::PersistentScene());
+    EXPECT_EQ(AdsManager::_instance, managers->GetComponent<AdsManager>());
+    const char* next = SceneManager::HasScene("Menu") ? "Menu" : SceneManager::HasScene("Play") ? "Play" : "Boot";
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), next);
+}
