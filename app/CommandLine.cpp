@@ -17,7 +17,7 @@ std::string UsageText() {
            "  --seed S          seed of the random generator (default 1)\n"
            "  --data-dir DIR    folder of the save store\n"
            "  --assets DIR      read assets from DIR\n"
-           "  --scene NAME      start in scene NAME (default Boot, or Demo while there is no Boot)\n"
+           "  --scene NAME      start in scene NAME instead of Boot (Demo shows the renderer)\n"
            "  --size WxH        window or headless picture size in pixels (default 1280x720)\n"
            "  --screenshot N:FILE  save frame N (from 1) as a PNG; may be repeated\n"
            "  --dump-store      print every store entry (key, type, value) and exit\n"

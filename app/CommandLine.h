@@ -13,7 +13,7 @@ struct CommandLine {
     unsigned long long seed = 1;
     std::string dataDir;
     std::string assetsDir;
-    std::string scene;                        // first scene; empty: "Boot", else "Demo"
+    std::string scene;                        // first scene; empty: "Boot"
     int width = 1280;                         // window or headless picture
     int height = 720;
     std::map<int, std::string> screenshots;  // frame number -> PNG path

@@ -3,13 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/DemoScene.h"
 #include "platform/App.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "platform/Object.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
-#include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/Settings.h"
 
@@ -60,7 +59,7 @@ int RunGame(const CommandLine& o) {
     app.height = o.height;
     app.frames = o.frames < 0 && o.headless ? 600 : o.frames;
     app.screenshots = o.screenshots;
-    app.startScene = !o.scene.empty() ? o.scene : SceneManager::HasScene("Boot") ? "Boot" : DemoScene::kName;
+    app.startScene = o.scene.empty() ? "Boot" : o.scene;
     const int code = App::Run(app);
     Store::Get().FlushDurable();
     if (o.headless && code == 0) std::printf("headless: %d frames\n", app.frames);

@@ -7,6 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/Timers.h"
+#include "platform/Tween.h"
 
 float Time::timeScale = 1;
 float Time::deltaTime = 0;
@@ -263,6 +264,7 @@ void Engine::Frame(float realDt) {
 
     ForEachLive([](Component* c) { c->Update(); });
     Timers::Tick();
+    Tweens().Update(Time::deltaTime, Time::unscaledDeltaTime);
     for (size_t i = 0; i < e.systems.size(); ++i) e.systems[i]->AfterUpdate();
     ForEachLive([](Component* c) { c->LateUpdate(); });
     for (size_t i = 0; i < e.systems.size(); ++i) e.systems[i]->EndOfFrame();
@@ -290,6 +292,7 @@ void Engine::ClearQuitRequest() { E().quitRequested = false; }
 void Engine::Reset() {
     SceneManager::UnloadAll();
     Timers::Clear();
+    Tweens().Clear();
     E().accumulator = 0;
     E().quitRequested = false;
     Time::Reset();
