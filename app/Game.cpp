@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/App.h"
+#include "platform/Audio.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
@@ -60,7 +61,9 @@ int RunGame(const CommandLine& o) {
     app.frames = o.frames < 0 && o.headless ? 600 : o.frames;
     app.screenshots = o.screenshots;
     app.startScene = o.scene.empty() ? "Boot" : o.scene;
+    Audio::Init(o.headless);
     const int code = App::Run(app);
+    Audio::Shutdown();
     Store::Get().FlushDurable();
     if (o.headless && code == 0) std::printf("headless: %d frames\n", app.frames);
     return code;
