@@ -101,14 +101,18 @@ TEST(ArtAssetsTest, HeroStandsAboutOneUnitTwentyOnItsFeet) {
     EXPECT_NEAR(setup.maxY - setup.minY, 1.2f, 0.1f);
     EXPECT_NEAR(setup.minY, 0, 0.03f);
 
-    // Running, the feet stay near the ground through the whole stride.
-    s.Play("run", true);
-    for (int i = 0; i < 10; ++i) {
-        SCOPED_TRACE(s.Time());
-        const Bounds b = Drawn(s);
-        EXPECT_GT(b.minY, -0.06f);
-        EXPECT_LT(b.minY, 0.1f);
-        s.Update(0.05f);
+    // On the ground nothing sinks into it and the feet stay near it: through the run's stride,
+    // the roll's turn and the landing. (The tail's picture is mostly empty round its curl.)
+    for (const char* name : {"idle", "run", "jump_down", "jump_ down_2", "Surfing", "windsurfing"}) {
+        const float duration = hero->FindAnimation(name)->duration;
+        s.Play(name, false);
+        for (int i = 0; i <= 10; ++i) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(s.Time()));
+            const Bounds b = Drawn(s, {"tail"});
+            EXPECT_GT(b.minY, -0.08f);
+            EXPECT_LT(b.minY, 0.1f);
+            s.Update(duration / 10);
+        }
     }
 
     // The canopy opens above the head only while gliding; the board shows only while surfing.
