@@ -28,5 +28,17 @@ struct Affine2 {
         const float cs = std::cos(r), sn = std::sin(r);
         return {cs * scaleX, sn * scaleX, -sn * scaleY, cs * scaleY, x, y};
     }
+    static Affine2 TRS(Vector2 t, float degrees, Vector2 s) { return Make(t.x, t.y, degrees, s.x, s.y); }
     static constexpr Affine2 Identity() { return {}; }
+
+    // The identity when the transform is singular (a zero scale).
+    Affine2 Inverse() const {
+        const float det = Determinant();
+        if (std::fabs(det) < 1e-12f) return {};
+        const float id = 1.0f / det;
+        Affine2 r{d * id, -b * id, -c * id, a * id, 0, 0};
+        r.tx = -(r.a * tx + r.c * ty);
+        r.ty = -(r.b * tx + r.d * ty);
+        return r;
+    }
 };
