@@ -1,11 +1,10 @@
 #include "platform/EventSystem.h"
 
-#include <SDL.h>
-
 #include <map>
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/UI.h"
@@ -32,7 +31,6 @@ struct Pointer {
 struct State {
     std::map<int, Pointer> pointers;
     Handle<Component> playArea;
-    std::map<SDL_FingerID, int> fingers;  // SDL finger -> our pointer id
 };
 State& S() {
     static State s;
@@ -83,7 +81,7 @@ void Send(const Target& t, Fn&& fn) {
         if (h->IsInteractable()) fn(*h);
 }
 
-PointerEvent EventOf(int id, const Pointer& p, Vector2 at) {
+PointerEventData EventOf(int id, const Pointer& p, Vector2 at) {
     return {id, at, at - p.last, p.pressPosition, p.dragging};
 }
 
@@ -93,7 +91,7 @@ void Release(int id, Vector2 at, bool cancelled) {
     if (it == pointers.end()) return;
     Pointer p = it->second;
     pointers.erase(it);  // listeners may press again
-    const PointerEvent e = EventOf(id, p, at);
+    const PointerEventData e = EventOf(id, p, at);
     Send(p.press, [&](PointerHandler& h) { h.OnPointerUp(e); });
     if (!cancelled && p.press.kind == Target::Widget && TargetAt(at) == p.press)
         Send(p.press, [&](PointerHandler& h) { h.OnPointerClick(e); });
@@ -101,17 +99,6 @@ void Release(int id, Vector2 at, bool cancelled) {
     Send(p.over, [&](PointerHandler& h) { h.OnPointerExit(e); });
 }
 
-Vector2 ScreenFromWindow(Uint32 windowId, int x, int y) {
-    int ww = 0, wh = 0;
-    if (SDL_Window* w = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(w, &ww, &wh);
-    const float sw = static_cast<float>(UI::ScreenWidth()), sh = static_cast<float>(UI::ScreenHeight());
-    if (ww <= 0 || wh <= 0) return {static_cast<float>(x), sh - static_cast<float>(y)};
-    return {x * sw / ww, sh - y * sh / wh};
-}
-
-Vector2 ScreenFromTouch(float x, float y) {
-    return {x * UI::ScreenWidth(), (1 - y) * UI::ScreenHeight()};
-}
 }  // namespace
 
 void EventSystem::PointerDown(int id, Vector2 at) {
@@ -121,7 +108,7 @@ void EventSystem::PointerDown(int id, Vector2 at) {
     p.press = p.over = TargetAt(at);
     p.pressPosition = p.last = at;
     pointers[id] = p;
-    const PointerEvent e = EventOf(id, p, at);
+    const PointerEventData e = EventOf(id, p, at);
     Send(p.press, [&](PointerHandler& h) { h.OnPointerDown(e); });
 }
 
@@ -133,7 +120,7 @@ void EventSystem::PointerMove(int id, Vector2 at) {
     const Target press = p.press;
     bool begin = false;
     if (!p.dragging && Vector2::Distance(at, p.pressPosition) >= dragThreshold) begin = p.dragging = true;
-    const PointerEvent e = EventOf(id, p, at);
+    const PointerEventData e = EventOf(id, p, at);
     const Target now = TargetAt(at);
     const Target before = p.over;
     p.over = now;
@@ -158,7 +145,6 @@ void EventSystem::CancelAll() {
     std::vector<int> ids;
     for (auto& [id, p] : S().pointers) ids.push_back(id);
     for (int id : ids) PointerCancel(id);
-    S().fingers.clear();
 }
 
 bool EventSystem::IsPointerDown(int id) { return S().pointers.count(id) > 0; }
@@ -178,57 +164,16 @@ void EventSystem::SetPlayArea(Component* handler) {
 
 Component* EventSystem::PlayArea() { return S().playArea.Get(); }
 
-bool EventSystem::FeedSdlEvent(const SDL_Event& ev) {
-    auto& s = S();
-    switch (ev.type) {
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) return false;
-            if (ev.type == SDL_MOUSEBUTTONDOWN)
-                PointerDown(0, ScreenFromWindow(ev.button.windowID, ev.button.x, ev.button.y));
-            else
-                PointerUp(0, ScreenFromWindow(ev.button.windowID, ev.button.x, ev.button.y));
-            return true;
-        case SDL_MOUSEMOTION:
-            if (ev.motion.which == SDL_TOUCH_MOUSEID) return false;
-            PointerMove(0, ScreenFromWindow(ev.motion.windowID, ev.motion.x, ev.motion.y));
-            return true;
-        case SDL_FINGERDOWN: {
-            int id = 1;
-            while (true) {
-                bool used = false;
-                for (auto& [f, pid] : s.fingers) used = used || pid == id;
-                if (!used) break;
-                ++id;
-            }
-            s.fingers[ev.tfinger.fingerId] = id;
-            PointerDown(id, ScreenFromTouch(ev.tfinger.x, ev.tfinger.y));
-            return true;
-        }
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            auto it = s.fingers.find(ev.tfinger.fingerId);
-            if (it == s.fingers.end()) return true;
-            const int id = it->second;
-            if (ev.type == SDL_FINGERUP) {
-                s.fingers.erase(it);
-                PointerUp(id, ScreenFromTouch(ev.tfinger.x, ev.tfinger.y));
-            } else {
-                PointerMove(id, ScreenFromTouch(ev.tfinger.x, ev.tfinger.y));
-            }
-            return true;
-        }
-        case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll();
-            return false;
-        default:
-            return false;
+void EventSystem::Feed(const PointerEvent& e) {
+    switch (e.type) {
+        case PointerEvent::Type::Down: PointerDown(e.pointerId, e.position); break;
+        case PointerEvent::Type::Move: PointerMove(e.pointerId, e.position); break;
+        case PointerEvent::Type::Up: PointerUp(e.pointerId, e.position); break;
     }
 }
 
 void EventSystem::Reset() {
     S().pointers.clear();
-    S().fingers.clear();
     S().playArea.Reset();
     dragThreshold = EventSystemDefaults::dragThreshold;
 }

@@ -6,13 +6,13 @@
 // handler above it swallows the press. A press that hits no widget at all goes to the
 // play area handler, which game code installs (the run's touch input).
 //
-// Positions are screen pixels from the lower-left corner, y up, on the screen that
-// UI::Draw last drew (or UI::SetScreenSize). Each pointer id is tracked apart.
+// Positions are screen pixels from the lower-left corner, y up (Screen's size, as
+// the app loop's input has them). Each pointer id is tracked apart.
 #include "platform/Math.h"
 
 class Component;
 class PointerHandler;
-union SDL_Event;
+struct PointerEvent;
 
 struct EventSystemDefaults {
     static constexpr float dragThreshold = 10;  // pixels a press moves before it is a drag
@@ -35,9 +35,8 @@ public:
     static void SetPlayArea(Component* handler);
     static Component* PlayArea();
 
-    // Mouse (pointer 0) and touch (fingers from 1) events from SDL, mapped to the
-    // screen size; true when the event was one of them.
-    static bool FeedSdlEvent(const SDL_Event& event);
+    // A pointer event of the app loop (Input.h): down, move or up.
+    static void Feed(const PointerEvent& event);
 
     static float dragThreshold;
     // Forget every pointer and the play area (tests, scene teardown).

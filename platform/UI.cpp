@@ -17,7 +17,7 @@
 #include "platform/UIPointer.h"
 #include "platform/UIRect.h"
 #include "platform/UISlider.h"
-#include "platform/UISprites.h"
+#include "platform/Screen.h"
 #include "platform/UIText.h"
 
 // Registered here, next to UI::Draw, so that any program that draws UI can also
@@ -33,7 +33,6 @@ REGISTER_COMPONENT(UIAnimation);
 
 namespace {
 struct LayoutState {
-    int width = 1920, height = 1080;
     std::vector<UINode> nodes;
 };
 LayoutState& L() {
@@ -117,22 +116,15 @@ int Hit(Vector2 screenPx) {
 }  // namespace UILayout
 
 namespace UI {
-void SetScreenSize(int widthPx, int heightPx) {
-    if (widthPx > 0 && heightPx > 0) {
-        L().width = widthPx;
-        L().height = heightPx;
-    }
-}
-int ScreenWidth() { return L().width; }
-int ScreenHeight() { return L().height; }
+void Layout() { LayoutFor(Screen::width, Screen::height); }
 
-void Layout() {
+void LayoutFor(int width, int height) {
     auto& s = L();
     s.nodes.clear();
     for (Canvas* canvas : Canvas::DrawOrder()) {
         GameObject* root = canvas->gameObject();
-        const float scale = canvas->ScaleFor(s.width, s.height);
-        Frame f{{0, 0, s.width / scale, s.height / scale}, {scale, 0, 0, scale, 0, 0}, 1, true, true, scale};
+        const float scale = canvas->ScaleFor(width, height);
+        Frame f{{0, 0, width / scale, height / scale}, {scale, 0, 0, scale, 0, 0}, 1, true, true, scale};
         if (auto* r = root->GetComponent<UIRect>()) r->SetComputed({f.local, f.toScreen, true});
         Push(root, f, s.nodes);
         VisitChildren(root, f, s.nodes);
@@ -140,8 +132,7 @@ void Layout() {
 }
 
 void Draw(SDL_Renderer* renderer, int widthPx, int heightPx) {
-    SetScreenSize(widthPx, heightPx);
-    Layout();
+    LayoutFor(widthPx, heightPx);
     UIDrawContext ctx{renderer, widthPx, heightPx};
     for (const UINode& n : L().nodes)
         for (auto* graphic : n.object->GetComponents<UIGraphic>())
@@ -149,10 +140,7 @@ void Draw(SDL_Renderer* renderer, int widthPx, int heightPx) {
     UITextCache::EndFrame();
 }
 
-void ReleaseTextures() {
-    UISprites::ReleaseTextures();
-    UITextCache::ReleaseTextures();
-}
+void ReleaseTextures(SDL_Renderer* renderer) { UITextCache::ReleaseTextures(renderer); }
 
 GameObject* Raycast(Vector2 screenPx) {
     Layout();

@@ -3,9 +3,9 @@
 // UISlider, UIGroup, UIAnimation) on ordinary scene objects, so SetActive shows and
 // hides a popup. Screens are data (assets/UI/*.json) built by LoadScreen.
 //
-// The app loop calls UI::Draw after drawing the world and feeds pointer events to
-// EventSystem; both use the same laid-out rectangles. Screen positions are pixels
-// from the lower-left corner, y up.
+// The renderer draws the UI after the world (UI::Draw) and the app loop hands pointer
+// events to EventSystem; both use the same laid-out rectangles. Screen positions are
+// pixels from the lower-left corner, y up.
 #include <string>
 #include <typeinfo>
 
@@ -14,16 +14,14 @@
 struct SDL_Renderer;
 
 namespace UI {
-// The screen that layout and hit tests use between draws; UI::Draw sets it.
-void SetScreenSize(int widthPx, int heightPx);
-int ScreenWidth();
-int ScreenHeight();
-// Lays every shown canvas out for the current screen size (Draw does it too).
+// Lays every shown canvas out for the screen (Screen's size; Draw lays out too).
 void Layout();
-// Draws every shown canvas, lowest sortOrder first, later siblings on top.
+void LayoutFor(int widthPx, int heightPx);
+// Draws every shown canvas, lowest sortOrder first, later siblings on top. The
+// renderer calls it after the world, at the screen's size.
 void Draw(SDL_Renderer* renderer, int widthPx, int heightPx);
-// Frees the textures made for the renderer; call before destroying it.
-void ReleaseTextures();
+// Frees the text textures made for `renderer`; its owner calls this before destroying it.
+void ReleaseTextures(SDL_Renderer* renderer);
 // The object of the topmost raycast target under a screen point, or null.
 GameObject* Raycast(Vector2 screenPx);
 

@@ -8,7 +8,7 @@
 #include "platform/UIDraw.h"
 #include "platform/UIFields.h"
 #include "platform/UIRect.h"
-#include "platform/UISprites.h"
+#include "platform/Texture.h"
 
 namespace {
 // Where a ray from the centre of the unit square at `degrees` leaves it.
@@ -99,8 +99,8 @@ void DrawSliced(const UIDrawContext& ctx, SDL_Texture* tex, const UIGeometry& g,
 
 Vector2 UIImage::NativeSize() const {
     if (sprite.empty()) return {};
-    const auto& info = UISprites::Get(sprite);
-    return info.ok ? Vector2{static_cast<float>(info.width), static_cast<float>(info.height)} : Vector2{};
+    const Texture* t = TextureCache::Get(sprite);
+    return {static_cast<float>(t->width()), static_cast<float>(t->height())};
 }
 
 void UIImage::SetNativeSize() {
@@ -146,13 +146,10 @@ void UIImage::Draw(const UIDrawContext& ctx, const UIGeometry& g) {
     SDL_Texture* tex = nullptr;
     Vector2 native{};
     if (!sprite.empty()) {
-        native = NativeSize();
-        // Rasterise for the size it is shown at (a sliced panel keeps its corners' size).
-        float stretch = 1;
-        if (!slice.Any() && native.x > 0 && native.y > 0)
-            stretch = std::max(g.local.width / native.x, g.local.height / native.y);
-        tex = UISprites::Texture(ctx.renderer, sprite, g.canvasScale * stretch);
-        if (!tex) return;  // reported once by the sprite cache
+        Texture* t = TextureCache::Get(sprite);  // a bad file shows as a magenta placeholder
+        native = {static_cast<float>(t->width()), static_cast<float>(t->height())};
+        tex = t->Native(ctx.renderer);
+        if (!tex) return;
     }
     Rect r = preserveAspect ? FitAspect(g.local, native) : g.local;
     const SDL_Color c = UIDraw::ToSDL(color, g.alpha);

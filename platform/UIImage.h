@@ -1,6 +1,6 @@
 #pragma once
-// A picture in a UI rectangle: a sprite by resource name (or a plain colour when
-// none is named), tinted by `color`, optionally cut by a fill amount (bars, timers,
+// A picture in a UI rectangle: a sprite by resource name (PNG or SVG, through the
+// texture cache; or a plain colour when none is named), tinted by `color`, optionally cut by a fill amount (bars, timers,
 // the countdown ring) or drawn 9-sliced so a panel keeps its corners at any size.
 #include <string>
 

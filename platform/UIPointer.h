@@ -10,7 +10,7 @@
 #include "platform/Object.h"
 #include "platform/UIEvent.h"
 
-struct PointerEvent {
+struct PointerEventData {
     int pointerId = 0;        // 0 the mouse, 1.. fingers
     Vector2 position;         // now
     Vector2 delta;            // since the last event of this pointer
@@ -21,17 +21,17 @@ struct PointerEvent {
 class PointerHandler {
 public:
     virtual ~PointerHandler() = default;
-    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerDown(const PointerEventData&) {}
     // To the object that took the press, wherever the pointer is released.
-    virtual void OnPointerUp(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEventData&) {}
     // Released over the object that took the press.
-    virtual void OnPointerClick(const PointerEvent&) {}
-    virtual void OnBeginDrag(const PointerEvent&) {}
-    virtual void OnDrag(const PointerEvent&) {}
-    virtual void OnEndDrag(const PointerEvent&) {}
+    virtual void OnPointerClick(const PointerEventData&) {}
+    virtual void OnBeginDrag(const PointerEventData&) {}
+    virtual void OnDrag(const PointerEventData&) {}
+    virtual void OnEndDrag(const PointerEventData&) {}
     // A pressed pointer moving onto / off the object; lifting a pointer leaves too.
-    virtual void OnPointerEnter(const PointerEvent&) {}
-    virtual void OnPointerExit(const PointerEvent&) {}
+    virtual void OnPointerEnter(const PointerEventData&) {}
+    virtual void OnPointerExit(const PointerEventData&) {}
     // False: events stop here and go nowhere (a disabled button still blocks).
     virtual bool IsInteractable() const { return true; }
 };
@@ -40,17 +40,17 @@ class UIPointerTarget : public ComponentT<UIPointerTarget>, public PointerHandle
 public:
     bool interactable = true;
 
-    UIEvent<const PointerEvent&> onPointerDown, onPointerUp, onClick, onBeginDrag, onDrag, onEndDrag,
+    UIEvent<const PointerEventData&> onPointerDown, onPointerUp, onClick, onBeginDrag, onDrag, onEndDrag,
         onPointerEnter, onPointerExit;
 
-    void OnPointerDown(const PointerEvent& e) override { onPointerDown.Invoke(e); }
-    void OnPointerUp(const PointerEvent& e) override { onPointerUp.Invoke(e); }
-    void OnPointerClick(const PointerEvent& e) override { onClick.Invoke(e); }
-    void OnBeginDrag(const PointerEvent& e) override { onBeginDrag.Invoke(e); }
-    void OnDrag(const PointerEvent& e) override { onDrag.Invoke(e); }
-    void OnEndDrag(const PointerEvent& e) override { onEndDrag.Invoke(e); }
-    void OnPointerEnter(const PointerEvent& e) override { onPointerEnter.Invoke(e); }
-    void OnPointerExit(const PointerEvent& e) override { onPointerExit.Invoke(e); }
+    void OnPointerDown(const PointerEventData& e) override { onPointerDown.Invoke(e); }
+    void OnPointerUp(const PointerEventData& e) override { onPointerUp.Invoke(e); }
+    void OnPointerClick(const PointerEventData& e) override { onClick.Invoke(e); }
+    void OnBeginDrag(const PointerEventData& e) override { onBeginDrag.Invoke(e); }
+    void OnDrag(const PointerEventData& e) override { onDrag.Invoke(e); }
+    void OnEndDrag(const PointerEventData& e) override { onEndDrag.Invoke(e); }
+    void OnPointerEnter(const PointerEventData& e) override { onPointerEnter.Invoke(e); }
+    void OnPointerExit(const PointerEventData& e) override { onPointerExit.Invoke(e); }
     bool IsInteractable() const override { return interactable; }
 
     void ReadFields(const nlohmann::json& j) override;

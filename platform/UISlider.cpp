@@ -74,12 +74,12 @@ void UISlider::SetFromPointer(Vector2 screenPx) {
     SetValue(minValue + (maxValue - minValue) * n);
 }
 
-void UISlider::OnPointerDown(const PointerEvent& e) {
+void UISlider::OnPointerDown(const PointerEventData& e) {
     UIPointerTarget::OnPointerDown(e);
     SetFromPointer(e.position);
 }
 
-void UISlider::OnDrag(const PointerEvent& e) {
+void UISlider::OnDrag(const PointerEventData& e) {
     UIPointerTarget::OnDrag(e);
     SetFromPointer(e.position);
 }

@@ -28,8 +28,8 @@ public:
     void SetValueWithoutNotify(float v);  // clamps; shows it, tells no one
 
     void Awake() override;
-    void OnPointerDown(const PointerEvent& e) override;
-    void OnDrag(const PointerEvent& e) override;
+    void OnPointerDown(const PointerEventData& e) override;
+    void OnDrag(const PointerEventData& e) override;
     void ReadFields(const nlohmann::json& j) override;
 
 private:

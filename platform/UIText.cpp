@@ -330,8 +330,9 @@ void EndFrame() {
     }
     ++t.frame;
 }
-void ReleaseTextures() {
+void ReleaseTextures(SDL_Renderer* renderer) {
     auto& t = T();
+    if (renderer != t.renderer) return;
     for (auto& [key, b] : t.blocks) DestroyBlock(b);
     t.blocks.clear();
     t.renderer = nullptr;

@@ -8,6 +8,8 @@
 
 #include "platform/UIGraphic.h"
 
+struct SDL_Renderer;
+
 enum class TextAlign { Left, Center, Right };
 enum class TextVAlign { Top, Middle, Bottom };
 
@@ -50,6 +52,6 @@ private:
 namespace UITextCache {
 // Drops rendered text that was not drawn in the last while; UI::Draw calls it.
 void EndFrame();
-void ReleaseTextures();
+void ReleaseTextures(SDL_Renderer* renderer);
 size_t Size();
 }  // namespace UITextCache

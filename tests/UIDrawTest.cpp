@@ -1,6 +1,6 @@
 #include "platform/Log.h"
+#include "platform/Renderer.h"
 #include "platform/UIImage.h"
-#include "platform/UIOffscreen.h"
 #include "platform/UIText.h"
 #include "tests/UITestSupport.h"
 
@@ -10,7 +10,7 @@ bool Lit(Pixel p) { return p.r + p.g + p.b > 3 * 128; }
 struct Ink {
     int count = 0, top = -1, bottom = 1 << 30, left = 1 << 30, right = -1;
 };
-Ink InkIn(const UIOffscreen& o, int x0, int y0, int x1, int y1) {
+Ink InkIn(const UIShot& o, int x0, int y0, int x1, int y1) {
     Ink ink;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
@@ -26,7 +26,7 @@ Ink InkIn(const UIOffscreen& o, int x0, int y0, int x1, int y1) {
 
 // A 400 x 200 screen whose canvas matches it 1:1.
 struct UIDraw : UIFixture {
-    UIOffscreen out{400, 200};
+    UIShot out{400, 200};
     GameObject* Screen(const std::string& children) {
         return Build(R"([{"name": "C", "components": [{"type": "Canvas", "referenceResolution": [400, 200]}], "children": )" +
                      children + "}]");
@@ -153,19 +153,34 @@ TEST_F(UIDraw, LongTextWrapsAndBestFitShrinks) {
     EXPECT_LE(fitted.right, 400);
 }
 
-TEST_F(UIDraw, SpritesTakeTheirNativeSizeAndAMissingOneIsReportedOnce) {
+TEST_F(UIDraw, SpritesTakeTheirNativeSizeAndAMissingOneShowsAndIsReportedOnce) {
     LogCapture log;
     GameObject* root = Screen(R"([
         {"name": "Knob", "components": [{"type": "UIRect", "anchor": "left", "pivot": [0, 0.5]}, {"type": "UIImage", "sprite": "Sprites/UI/knob.svg", "nativeSize": true}]},
         {"name": "Gone", "components": [{"type": "UIRect", "anchor": "right", "pivot": [1, 0.5]}, {"type": "UIImage", "sprite": "Sprites/UI/gone.svg"}]}])");
+    auto said = [&] {
+        return std::count_if(log.Errors().begin(), log.Errors().end(),
+                             [](const std::string& l) { return l.find("gone.svg") != std::string::npos; });
+    };
+    EXPECT_EQ(said(), 1) << "the screen check";
     out.Draw();
+    const auto afterFirst = said();
+    EXPECT_GT(afterFirst, 1) << "the texture cache";
     out.Draw();
+    EXPECT_EQ(said(), afterFirst) << "never again";
     EXPECT_EQ(root->FindChild("Knob")->GetComponent<UIRect>()->size(), (Vector2{64, 64}));
     const Pixel knob = out.At(32, 100);
     EXPECT_GT(knob.r, 200) << "the yellow knob";
     EXPECT_LT(knob.b, 120);
-    EXPECT_EQ(InkIn(out, 300, 50, 400, 150).count, 0);
-    EXPECT_EQ(std::count_if(log.Errors().begin(), log.Errors().end(),
-                            [](const std::string& l) { return l.find("gone.svg") != std::string::npos; }),
-              2) << "the screen check and the first draw, then never again";
+    const Pixel gone = out.At(350, 100);
+    EXPECT_TRUE(gone.r > 200 && gone.g < 60 && gone.b > 200) << "a magenta placeholder, so it is seen";
+}
+
+TEST_F(UIDraw, TheRendererDrawsTheInterfaceOverTheWorld) {
+    Screen(R"([{"name": "Bar", "components": [{"type": "UIRect", "anchor": "top-stretch", "size": [0, 40]}, {"type": "UIImage", "color": [0, 1, 0]}]}])");
+    LogCapture quiet;  // no camera in this scene
+    Renderer::Render(*out.target);
+    out.target->ReadPixels(out.image);
+    EXPECT_GT(out.At(200, 190).g, 250);
+    EXPECT_LT(out.At(200, 100).g, 5);
 }

@@ -15,12 +15,12 @@ void Note(const std::string& s) {
 // Stands in for the run's touch input: takes whatever hits no widget.
 struct PlayArea : ComponentT<PlayArea>, PointerHandler {
     float lastDragDeltaY = 0;
-    void OnPointerDown(const PointerEvent&) override { Note("play.down"); }
-    void OnPointerUp(const PointerEvent&) override { Note("play.up"); }
-    void OnBeginDrag(const PointerEvent&) override { Note("play.beginDrag"); }
-    void OnDrag(const PointerEvent& e) override { lastDragDeltaY = e.position.y - e.pressPosition.y; }
-    void OnEndDrag(const PointerEvent&) override { Note("play.endDrag"); }
-    void OnPointerExit(const PointerEvent&) override { Note("play.exit"); }
+    void OnPointerDown(const PointerEventData&) override { Note("play.down"); }
+    void OnPointerUp(const PointerEventData&) override { Note("play.up"); }
+    void OnBeginDrag(const PointerEventData&) override { Note("play.beginDrag"); }
+    void OnDrag(const PointerEventData& e) override { lastDragDeltaY = e.position.y - e.pressPosition.y; }
+    void OnEndDrag(const PointerEventData&) override { Note("play.endDrag"); }
+    void OnPointerExit(const PointerEventData&) override { Note("play.exit"); }
 };
 
 void Listen(GameObject* g, const std::string& n) {

@@ -41,7 +41,7 @@ const LayoutCase kCases[] = {
 
 TEST_P(UILayoutTable, WidgetLandsWhereItsAnchorsSay) {
     const LayoutCase& c = GetParam();
-    UI::SetScreenSize(c.screenW, c.screenH);
+    Screen::Set(c.screenW, c.screenH);
     GameObject* root = Build(std::string(R"([{"name": "Canvas", "components": [{"type": "Canvas", "matchWidthOrHeight": )") +
                              std::to_string(c.match) + R"(}], "children": [{"name": "W", "components": [{"type": "UIRect", )" +
                              c.rect + "}]}]}]");

@@ -1,7 +1,6 @@
 #include "platform/Log.h"
 #include "platform/UIAnimation.h"
 #include "platform/UIImage.h"
-#include "platform/UIOffscreen.h"
 #include "platform/UIText.h"
 #include "tests/UITestSupport.h"
 #include "ui/UIButton.h"
@@ -94,7 +93,7 @@ TEST_F(UIFixture, DemoScreenBuildsCleanlyDrawsAndClosesOverAPausedGame) {
     });
     Frames(30);  // the opening animation settles, on real time
 
-    UIOffscreen out(960, 540);
+    UIShot out(960, 540);
     out.Draw();  // the screen is now 960 x 540 for events too
     const Rect r = Bounds(resume->gameObject());
     const Vector2 centre{r.x + r.width * 0.6f, r.y + r.height * 0.5f};

@@ -4,16 +4,43 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
 #include "platform/Object.h"
+#include "platform/RenderContext.h"
+#include "platform/RenderTarget.h"
 #include "platform/Scene.h"
+#include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
 #include "platform/UIRect.h"
+
+struct Pixel {
+    int r = 0, g = 0, b = 0;
+};
+
+// A headless picture the UI is drawn into and read back from; opening it makes it the screen.
+struct UIShot {
+    std::unique_ptr<RenderTarget> target;
+    Image image;
+    UIShot(int w, int h) : target(RenderTarget::OpenHeadless(w, h)) {}
+    bool ok() const { return target != nullptr; }
+    void Draw(Color background = Color::Black()) {
+        RenderContext(target->native(), target->width(), target->height(), {}).Clear(background);
+        UI::Draw(target->native(), target->width(), target->height());
+        target->ReadPixels(image);
+    }
+    // y up, like the UI's screen positions.
+    Pixel At(int x, int y) const {
+        if (x < 0 || y < 0 || x >= image.width || y >= image.height) return {};
+        const uint32_t v = image.At(x, image.height - 1 - y);
+        return {static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255)};
+    }
+};
 
 struct UIFixture : ::testing::Test {
     void SetUp() override {
@@ -21,7 +48,7 @@ struct UIFixture : ::testing::Test {
         EventSystem::Reset();
         SceneManager::Register("UITest", [](Scene&) {});
         SceneManager::LoadSceneNow("UITest");
-        UI::SetScreenSize(1920, 1080);
+        Screen::Set(1920, 1080);
     }
     void TearDown() override {
         EventSystem::Reset();

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/RenderContext.h"
+#include "platform/RenderTarget.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
-#include "platform/UIOffscreen.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -22,18 +22,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ui_screenshot: the size must be positive\n");
         return 2;
     }
+    auto target = RenderTarget::OpenHeadless(w, h);  // also the screen the layout is for
+    if (!target) {
+        std::fprintf(stderr, "ui_screenshot: cannot make a %dx%d picture\n", w, h);
+        return 1;
+    }
     SceneManager::Register("Screenshot", [](Scene&) {});
     SceneManager::LoadSceneNow("Screenshot");
-    UI::SetScreenSize(w, h);
     if (!UI::LoadScreen(argv[1])) return 1;
     for (float t = 0; t < seconds; t += 1.0f / 60) Engine::Frame(1.0f / 60);
-    int status = 0;
-    {
-        UIOffscreen out(w, h);
-        out.Draw(Color{0.16f, 0.33f, 0.2f, 1});
-        if (!out.ok() || !out.SavePng(argv[2])) status = 1;
-    }
+    RenderContext(target->native(), w, h, {}).Clear(Color{0.16f, 0.33f, 0.2f, 1});
+    UI::Draw(target->native(), w, h);
+    const bool saved = target->SaveScreenshot(argv[2]);
     Engine::Reset();
-    if (status == 0) std::printf("ui_screenshot: %s -> %s (%dx%d)\n", argv[1], argv[2], w, h);
-    return status;
+    if (saved) std::printf("ui_screenshot: %s -> %s (%dx%d)\n", argv[1], argv[2], w, h);
+    return saved ? 0 : 1;
 }
