@@ -24,19 +24,19 @@ void UIButton::ReturnParent() {
     if (GameObject* p = parentObject.Get()) gameObject()->SetParent(p);
 }
 
-void UIButton::OnPointerDown(const PointerEvent& e) {
+void UIButton::OnPointerDown(const PointerEventData& e) {
     // A press in the frame the button appeared, before it started, must not shrink it to 0.
     if (!*remembered_) Remember();
     UIPointerTarget::OnPointerDown(e);
     transform().SetLocalScale(Vector2{localScaleOld.x, localScaleOld.y} * 1.2f);
 }
 
-void UIButton::OnPointerUp(const PointerEvent& e) {
+void UIButton::OnPointerUp(const PointerEventData& e) {
     UIPointerTarget::OnPointerUp(e);
     if (*remembered_) transform().SetLocalScale(Vector2{localScaleOld.x, localScaleOld.y});
 }
 
-void UIButton::OnPointerClick(const PointerEvent& e) {
+void UIButton::OnPointerClick(const PointerEventData& e) {
     UIPointerTarget::OnPointerClick(e);
     ClickEvent.Invoke();
 }

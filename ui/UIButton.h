@@ -15,9 +15,9 @@ public:
     void ReturnParent();
 
     void Start() override;
-    void OnPointerDown(const PointerEvent& e) override;
-    void OnPointerUp(const PointerEvent& e) override;
-    void OnPointerClick(const PointerEvent& e) override;
+    void OnPointerDown(const PointerEventData& e) override;
+    void OnPointerUp(const PointerEventData& e) override;
+    void OnPointerClick(const PointerEventData& e) override;
     void RemapReferences(const ReferenceMap& map) override { map.Remap(parentObject); }
     Transform* parent() const { return parentObject ? &parentObject->transform() : nullptr; }
 
