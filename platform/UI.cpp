@@ -133,14 +133,20 @@ void LayoutFor(int width, int height) {
 
 void Draw(SDL_Renderer* renderer, int widthPx, int heightPx) {
     LayoutFor(widthPx, heightPx);
-    UIDrawContext ctx{renderer, widthPx, heightPx};
+    SDL_RendererInfo info{};
+    const bool software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    UIDrawContext ctx{renderer, widthPx, heightPx, software};
     for (const UINode& n : L().nodes)
         for (auto* graphic : n.object->GetComponents<UIGraphic>())
             if (graphic->enabled() && n.geometry.alpha > 0) graphic->Draw(ctx, n.geometry);
     UITextCache::EndFrame();
+    UIDraw::EndFrame();
 }
 
-void ReleaseTextures(SDL_Renderer* renderer) { UITextCache::ReleaseTextures(renderer); }
+void ReleaseTextures(SDL_Renderer* renderer) {
+    UITextCache::ReleaseTextures(renderer);
+    UIDraw::ReleaseTextures(renderer);
+}
 
 GameObject* Raycast(Vector2 screenPx) {
     Layout();

@@ -71,8 +71,8 @@ void DrawRadial(const UIDrawContext& ctx, SDL_Texture* tex, const UIGeometry& g,
     DrawUnitPolygon(ctx, tex, g, r, unit, idx, color);
 }
 
-void DrawSliced(const UIDrawContext& ctx, SDL_Texture* tex, const UIGeometry& g, Rect r, SliceBorder b,
-                Vector2 native, SDL_Color color) {
+void DrawSliced(const UIDrawContext& ctx, const std::string& name, SDL_Texture* tex, const UIGeometry& g, Rect r,
+                SliceBorder b, Vector2 native, SDL_Color color) {
     // Borders shrink together when the rectangle is smaller than they are.
     const float fx = b.left + b.right > r.width && b.left + b.right > 0 ? r.width / (b.left + b.right) : 1.0f;
     const float fy = b.bottom + b.top > r.height && b.bottom + b.top > 0 ? r.height / (b.bottom + b.top) : 1.0f;
@@ -80,20 +80,12 @@ void DrawSliced(const UIDrawContext& ctx, SDL_Texture* tex, const UIGeometry& g,
     const float ys[4] = {r.y, r.y + b.bottom * fy, r.y + r.height - b.top * fy, r.y + r.height};
     const float us[4] = {0, b.left / native.x, 1 - b.right / native.x, 1};
     const float vs[4] = {1, 1 - b.bottom / native.y, b.top / native.y, 0};
-    Vector2 pos[16], uv[16];
-    for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i) {
-            pos[j * 4 + i] = {xs[i], ys[j]};
-            uv[j * 4 + i] = {us[i], vs[j]};
-        }
-    int idx[54];
-    int n = 0;
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
-            const int a = j * 4 + i, bb = a + 1, c = a + 5, d = a + 4;
-            for (int k : {a, bb, c, a, c, d}) idx[n++] = k;
+            const Rect part{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            if (part.width > 0 && part.height > 0)
+                UIDraw::SpriteQuad(ctx, name, tex, g.toScreen, part, us[i], vs[j + 1], us[i + 1], vs[j], UIDraw::kAll, color);
         }
-    UIDraw::Triangles(ctx, tex, g.toScreen, pos, uv, 16, idx, n, color);
 }
 }  // namespace
 
@@ -148,7 +140,7 @@ void UIImage::Draw(const UIDrawContext& ctx, const UIGeometry& g) {
     if (!sprite.empty()) {
         Texture* t = TextureCache::Get(sprite);  // a bad file shows as a magenta placeholder
         native = {static_cast<float>(t->width()), static_cast<float>(t->height())};
-        tex = t->Native(ctx.renderer);
+        tex = t->Native(ctx.renderer, ctx.software);
         if (!tex) return;
     }
     Rect r = preserveAspect ? FitAspect(g.local, native) : g.local;
@@ -156,26 +148,24 @@ void UIImage::Draw(const UIDrawContext& ctx, const UIGeometry& g) {
     const float a = Mathf::Clamp01(fillAmount);
     switch (fillMethod) {
         case FillMethod::None:
-            if (slice.Any() && tex && native.x > 0 && native.y > 0) DrawSliced(ctx, tex, g, r, slice, native, c);
-            else UIDraw::Quad(ctx, tex, g.toScreen, r, 0, 0, 1, 1, c);
+            if (slice.Any() && tex && native.x > 0 && native.y > 0) DrawSliced(ctx, sprite, tex, g, r, slice, native, c);
+            else UIDraw::SpriteQuad(ctx, sprite, tex, g.toScreen, r, 0, 0, 1, 1, UIDraw::kAll, c);
             return;
         case FillMethod::Horizontal: {
             if (a <= 0) return;
             const bool fromRight = fillOrigin == FillOrigin::Right;
-            Rect part{fromRight ? r.x + r.width * (1 - a) : r.x, r.y, r.width * a, r.height};
-            UIDraw::Quad(ctx, tex, g.toScreen, part, fromRight ? 1 - a : 0, 0, fromRight ? 1 : a, 1, c);
+            UIDraw::SpriteQuad(ctx, sprite, tex, g.toScreen, r, 0, 0, 1, 1, {fromRight ? 1 - a : 0, 0, a, 1}, c);
             return;
         }
         case FillMethod::Vertical: {
             if (a <= 0) return;
             const bool fromTop = fillOrigin == FillOrigin::Top;
-            Rect part{r.x, fromTop ? r.y + r.height * (1 - a) : r.y, r.width, r.height * a};
-            UIDraw::Quad(ctx, tex, g.toScreen, part, 0, fromTop ? 0 : 1 - a, 1, fromTop ? a : 1, c);
+            UIDraw::SpriteQuad(ctx, sprite, tex, g.toScreen, r, 0, 0, 1, 1, {0, fromTop ? 1 - a : 0, 1, a}, c);
             return;
         }
         case FillMethod::Radial360:
             if (a <= 0) return;
-            if (a >= 1) UIDraw::Quad(ctx, tex, g.toScreen, r, 0, 0, 1, 1, c);
+            if (a >= 1) UIDraw::SpriteQuad(ctx, sprite, tex, g.toScreen, r, 0, 0, 1, 1, UIDraw::kAll, c);
             else DrawRadial(ctx, tex, g, r, a, fillOrigin, fillClockwise, c);
             return;
     }
