@@ -1,7 +1,6 @@
 #include "platform/UIDraw.h"
 
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -9,14 +8,14 @@ struct Scaled {
     SDL_Texture* source = nullptr;  // what it was made from: a new upload means a new copy
     SDL_Texture* copy = nullptr;
     unsigned long long lastUsed = 0;
+    void Destroy() {
+        if (copy) SDL_DestroyTexture(copy);
+        copy = nullptr;
+    }
 };
-struct ScaledCache {
-    std::unordered_map<std::string, Scaled> entries;
-    SDL_Renderer* renderer = nullptr;
-    unsigned long long frame = 1;
-};
-ScaledCache& C() {
-    static ScaledCache c;
+// A copy not drawn for two seconds goes (a popup closed, a bar resized).
+UIFrameCache<Scaled>& C() {
+    static UIFrameCache<Scaled> c(120);
     return c;
 }
 
@@ -75,48 +74,22 @@ void SpriteQuad(const UIDrawContext& ctx, const std::string& name, SDL_Texture* 
         Quad(ctx, texture, toScreen, part, U(crop.x), V(crop.y + crop.height), U(crop.x + crop.width), V(crop.y), color);
         return;
     }
-    auto& c = C();
-    if (ctx.renderer != c.renderer) {
-        c.entries.clear();  // copies of another renderer (which may be gone)
-        c.renderer = ctx.renderer;
-    }
     std::string key = name + '\x1f' + std::to_string(src.x) + ',' + std::to_string(src.y) + ',' +
                       std::to_string(src.w) + ',' + std::to_string(src.h) + '>' + std::to_string(w) + 'x' +
                       std::to_string(h);
-    Scaled& e = c.entries[key];
+    Scaled& e = C().Use(ctx.renderer, key);
     if (e.source != texture || !e.copy) {
-        if (e.copy) SDL_DestroyTexture(e.copy);
+        e.Destroy();
         e.copy = MakeScaled(ctx.renderer, texture, src, w, h);
         e.source = texture;
     }
-    e.lastUsed = c.frame;
     const float cu0 = crop.x, cu1 = crop.x + crop.width, cv0 = 1 - (crop.y + crop.height), cv1 = 1 - crop.y;
     if (e.copy) Quad(ctx, e.copy, toScreen, part, cu0, cv0, cu1, cv1, color);
     else Quad(ctx, texture, toScreen, part, U(crop.x), V(crop.y + crop.height), U(crop.x + crop.width), V(crop.y), color);
 }
 
-void EndFrame() {
-    auto& c = C();
-    // A copy not drawn for two seconds goes (a popup closed, a bar resized).
-    for (auto it = c.entries.begin(); it != c.entries.end();) {
-        if (it->second.lastUsed + 120 < c.frame) {
-            if (it->second.copy) SDL_DestroyTexture(it->second.copy);
-            it = c.entries.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    ++c.frame;
-}
-
-void ReleaseTextures(SDL_Renderer* renderer) {
-    auto& c = C();
-    if (renderer != c.renderer) return;
-    for (auto& [key, e] : c.entries)
-        if (e.copy) SDL_DestroyTexture(e.copy);
-    c.entries.clear();
-    c.renderer = nullptr;
-}
+void EndFrame() { C().EndFrame(); }
+void ReleaseTextures(SDL_Renderer* renderer) { C().Release(renderer); }
 
 void Triangles(const UIDrawContext& ctx, SDL_Texture* texture, const Affine2D& toScreen, const Vector2* positions,
                const Vector2* uvs, int vertexCount, const int* indices, int indexCount, SDL_Color color) {

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <map>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Fields.h"
@@ -153,22 +152,18 @@ struct Block {
     SDL_Texture* outline = nullptr;
     int width = 0, height = 0;  // the fill block, pixels
     int outlinePx = 0;
+    bool made = false;
     unsigned long long lastUsed = 0;
+    void Destroy() {
+        if (fill) SDL_DestroyTexture(fill);
+        if (outline) SDL_DestroyTexture(outline);
+        fill = outline = nullptr;
+    }
 };
-struct TextCache {
-    std::unordered_map<std::string, Block> blocks;
-    SDL_Renderer* renderer = nullptr;
-    unsigned long long frame = 1;
-};
-TextCache& T() {
-    static TextCache t;
+// Rendered text not drawn for half a second goes, so changing counters do not pile up.
+UIFrameCache<Block>& T() {
+    static UIFrameCache<Block> t(30);
     return t;
-}
-
-void DestroyBlock(Block& b) {
-    if (b.fill) SDL_DestroyTexture(b.fill);
-    if (b.outline) SDL_DestroyTexture(b.outline);
-    b = {};
 }
 
 // White glyphs on white-transparent, so blended edges keep their colour when tinted.
@@ -205,20 +200,12 @@ SDL_Texture* ToTexture(SDL_Renderer* r, SDL_Surface* s) {
 
 const Block* Render(SDL_Renderer* renderer, const std::string& fontName, int px, int outlinePx, int wrapPx,
                     TextAlign align, float lineSpacing, const std::string& text) {
-    auto& t = T();
-    if (renderer != t.renderer) {
-        t.blocks.clear();  // textures of another renderer (which may be gone)
-        t.renderer = renderer;
-    }
     std::string key = fontName + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(outlinePx) + '\x1f' +
                       std::to_string(wrapPx) + '\x1f' + std::to_string(static_cast<int>(align)) + '\x1f' +
                       std::to_string(std::lround(lineSpacing * 100)) + '\x1f' + text;
-    if (auto it = t.blocks.find(key); it != t.blocks.end()) {
-        it->second.lastUsed = t.frame;
-        return &it->second;
-    }
-    Block b;
-    b.lastUsed = t.frame;
+    Block& b = T().Use(renderer, key);
+    if (b.made) return &b;
+    b.made = true;
     if (TTF_Font* font = OpenFont(fontName, px)) {
         const Layout l = LayOut(font, text, wrapPx, lineSpacing);
         b.width = l.width;
@@ -232,7 +219,7 @@ const Block* Render(SDL_Renderer* renderer, const std::string& fontName, int px,
             b.outlinePx = outlinePx;
         }
     }
-    return &(t.blocks[key] = b);
+    return &b;
 }
 
 // Where a block of `size` canvas units sits in `r`.
@@ -316,26 +303,7 @@ void UIText::Draw(const UIDrawContext& ctx, const UIGeometry& g) {
 }
 
 namespace UITextCache {
-void EndFrame() {
-    auto& t = T();
-    // Rendered text not drawn for half a second goes, so changing counters do not pile up.
-    constexpr unsigned long long kKeepFrames = 30;
-    for (auto it = t.blocks.begin(); it != t.blocks.end();) {
-        if (it->second.lastUsed + kKeepFrames < t.frame) {
-            DestroyBlock(it->second);
-            it = t.blocks.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    ++t.frame;
-}
-void ReleaseTextures(SDL_Renderer* renderer) {
-    auto& t = T();
-    if (renderer != t.renderer) return;
-    for (auto& [key, b] : t.blocks) DestroyBlock(b);
-    t.blocks.clear();
-    t.renderer = nullptr;
-}
-size_t Size() { return T().blocks.size(); }
+void EndFrame() { T().EndFrame(); }
+void ReleaseTextures(SDL_Renderer* renderer) { T().Release(renderer); }
+size_t Size() { return T().Size(); }
 }  // namespace UITextCache
