@@ -22,6 +22,9 @@ struct Fonts {
     std::map<std::string, std::vector<unsigned char>> files;  // TTF_Font reads from these
     std::set<std::string> failed;
     std::map<std::pair<std::string, int>, TTF_Font*> open;
+    ~Fonts() {
+        for (auto& [key, font] : open) TTF_CloseFont(font);
+    }
 };
 Fonts& F() {
     static Fonts f;
