@@ -464,14 +464,16 @@ void PhysicsWorld::CollectEvents() {
         const bool active = p.active;
         p.active = false;
         if (!active && !p.reported) continue;
+        const b2Body* ba = p.a->rt_->body;
+        const b2Body* bb = p.b->rt_->body;
+        // Like common engines: nothing stays news while both sides sleep.
+        if (active && p.reported && !ba->IsAwake() && !bb->IsAwake()) continue;
         Event e{};
         e.trigger = p.trigger;
         e.pair = i;
         e.gen = p.gen;
         e.a = p.a;
         e.b = p.b;
-        const b2Body* ba = p.a->rt_->body;
-        const b2Body* bb = p.b->rt_->body;
         const Vector2 rel = FromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
         if (active) {
             const ContactRecord& r = contacts_[static_cast<size_t>(p.sample)];

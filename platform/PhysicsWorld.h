@@ -12,7 +12,8 @@
 //   kinematic or static bodies, triggers included (a trigger on a kinematic or static piece
 //   still sees the dynamic hero, and the hero's trigger children see everything).
 // - Enter once per collider pair (however many shapes touch), Stay on every later step while
-//   they touch, Exit once when they part. Every delivered Enter gets its Exit.
+//   they touch (not while both sides sleep), Exit once when they part. Every delivered Enter
+//   gets its Exit.
 // - A collider that leaves the world (disabled, object hidden, body re-typed, trigger switched)
 //   ends its contacts; those Exit events are delivered after the next step, or at once when the
 //   collider is being destroyed. Enter and Stay skip colliders that are disabled or whose
