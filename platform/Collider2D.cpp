@@ -140,8 +140,8 @@ struct ShapeSink {
         Add(s);
         return true;
     }
-    void Error(const char* type, const std::string& what) const {
-        Log::Error(std::string(type) + " on '" + owner->gameObject()->name + "': " + what);
+    void Error(const std::string& what) const {
+        Log::Error(std::string(owner->typeName()) + " on '" + owner->gameObject()->name + "': " + what);
     }
 };
 
@@ -234,11 +234,11 @@ void Collider2D::BuildFixtures() {
     auto& rt = *rt_;
     rt.fit = ComputeFit();
     ShapeSink sink{rt.body, &rt.fixtures, this, {}};
-    sink.def.friction = settings_.friction;
-    sink.def.restitution = settings_.bounciness;
+    sink.def.friction = config_.friction;
+    sink.def.restitution = config_.bounciness;
     // Triggers add no mass: a large sensor child must not shift the body's centre.
-    sink.def.density = settings_.isTrigger ? 0.0f : std::max(0.0f, settings_.density);
-    sink.def.isSensor = settings_.isTrigger;
+    sink.def.density = config_.isTrigger ? 0.0f : std::max(0.0f, config_.density);
+    sink.def.isSensor = config_.isTrigger;
     sink.def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     BuildShapes(rt.fit, sink);
     if (rt.attached) rt.attached->ApplyMass();
@@ -292,33 +292,33 @@ void Collider2D::Refilter() {
 }
 
 void Collider2D::SetOffset(Vector2 offset) {
-    settings_.offset = offset;
+    config_.offset = offset;
     Rebuild();
 }
 
 void Collider2D::SetIsTrigger(bool trigger) {
-    if (trigger == settings_.isTrigger) return;
-    settings_.isTrigger = trigger;
+    if (trigger == config_.isTrigger) return;
+    config_.isTrigger = trigger;
     Rebuild();  // solid contacts end and trigger contacts begin, or the other way round
 }
 
 void Collider2D::SetFriction(float friction) {
-    settings_.friction = friction;
+    config_.friction = friction;
     for (b2Fixture* f : rt_->fixtures) f->SetFriction(friction);
     if (rt_->body)
         for (b2ContactEdge* ce = rt_->body->GetContactList(); ce; ce = ce->next) ce->contact->ResetFriction();
 }
 
 void Collider2D::SetBounciness(float bounciness) {
-    settings_.bounciness = bounciness;
+    config_.bounciness = bounciness;
     for (b2Fixture* f : rt_->fixtures) f->SetRestitution(bounciness);
     if (rt_->body)
         for (b2ContactEdge* ce = rt_->body->GetContactList(); ce; ce = ce->next) ce->contact->ResetRestitution();
 }
 
 void Collider2D::SetDensity(float density) {
-    settings_.density = density;
-    if (settings_.isTrigger) return;
+    config_.density = density;
+    if (config_.isTrigger) return;
     for (b2Fixture* f : rt_->fixtures) f->SetDensity(std::max(0.0f, density));
     if (rt_->attached) rt_->attached->ApplyMass();
 }
@@ -346,11 +346,11 @@ bool Collider2D::OverlapPoint(Vector2 worldPoint) const {
 }
 
 void Collider2D::ReadFields(const nlohmann::json& j) {
-    Fields::Read(j, "offset", settings_.offset);
-    Fields::Read(j, "isTrigger", settings_.isTrigger);
-    Fields::Read(j, "friction", settings_.friction);
-    Fields::Read(j, "bounciness", settings_.bounciness);
-    Fields::Read(j, "density", settings_.density);
+    Fields::Read(j, "offset", config_.offset);
+    Fields::Read(j, "isTrigger", config_.isTrigger);
+    Fields::Read(j, "friction", config_.friction);
+    Fields::Read(j, "bounciness", config_.bounciness);
+    Fields::Read(j, "density", config_.density);
 }
 
 // ---- Shapes -----------------------------------------------------------------------
@@ -371,7 +371,7 @@ void BoxCollider2D::BuildShapes(const Affine2D& fit, ShapeSink& out) const {
     const float hx = std::fabs(size_.x) * 0.5f * sx, hy = std::fabs(size_.y) * 0.5f * sy;
     const Vector2 centre = fit.Apply(offset());
     if (!(hx >= kMinLength * 0.5f && hy >= kMinLength * 0.5f) || !Finite(centre) || !std::isfinite(hx * hy)) {
-        out.Error("BoxCollider2D", "size is too small or not a number; no shape");
+        out.Error("size is too small or not a number; no shape");
         return;
     }
     if (std::fabs(Vector2::Dot(ax, ay)) <= 1e-5f * sx * sy) {
@@ -394,7 +394,7 @@ void BoxCollider2D::BuildShapes(const Affine2D& fit, ShapeSink& out) const {
                                 ToB2(fit.Apply(offset() + Vector2{-h.x, h.y}))};
     CleanRing(ring);
     if (!out.AddConvex(ring.data(), static_cast<int>(ring.size())))
-        out.Error("BoxCollider2D", "the scaled box has no area; no shape");
+        out.Error("the scaled box has no area; no shape");
 }
 
 void CircleCollider2D::SetRadius(float radius) {
@@ -412,7 +412,7 @@ void CircleCollider2D::BuildShapes(const Affine2D& fit, ShapeSink& out) const {
     const float r = std::fabs(radius_) * scale;
     const Vector2 centre = fit.Apply(offset());
     if (!(r >= kMinLength * 0.5f) || !std::isfinite(r) || !Finite(centre)) {
-        out.Error("CircleCollider2D", "radius is too small or not a number; no shape");
+        out.Error("radius is too small or not a number; no shape");
         return;
     }
     b2CircleShape s;
@@ -421,14 +421,14 @@ void CircleCollider2D::BuildShapes(const Affine2D& fit, ShapeSink& out) const {
     out.Add(s);
 }
 
-void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
+void PointsCollider2D::SetPoints(std::vector<Vector2> points) {
     points_ = std::move(points);
     Rebuild();
 }
 
-void PolygonCollider2D::ReadFields(const nlohmann::json& j) {
+void PointsCollider2D::ReadFields(const nlohmann::json& j) {
     Collider2D::ReadFields(j);
-    ReadPoints(j, "PolygonCollider2D", points_);
+    ReadPoints(j, typeName(), points_);
 }
 
 void PolygonCollider2D::BuildShapes(const Affine2D& fit, ShapeSink& out) const {
@@ -437,14 +437,14 @@ void PolygonCollider2D::BuildShapes(const Affine2D& fit, ShapeSink& out) const {
     for (Vector2 p : points_) {
         const Vector2 q = fit.Apply(p + offset());
         if (!Finite(q)) {
-            out.Error("PolygonCollider2D", "a point is not a number; no shape");
+            out.Error("a point is not a number; no shape");
             return;
         }
         ring.push_back(ToB2(q));
     }
     CleanRing(ring);
     if (ring.size() < 3 || std::fabs(SignedArea(ring)) < kMinArea) {
-        out.Error("PolygonCollider2D", "the points make no area; no shape");
+        out.Error("the points make no area; no shape");
         return;
     }
     if (ring.size() <= b2_maxPolygonVertices && IsConvex(ring)) {
@@ -454,20 +454,10 @@ void PolygonCollider2D::BuildShapes(const Affine2D& fit, ShapeSink& out) const {
     // Concave or with many corners: one solid triangle per ear.
     const auto triangles = Triangulate(ring);
     if (triangles.empty()) {
-        out.Error("PolygonCollider2D", "the outline crosses itself; no shape");
+        out.Error("the outline crosses itself; no shape");
         return;
     }
     for (const auto& t : triangles) out.AddConvex(t.data(), 3);
-}
-
-void EdgeCollider2D::SetPoints(std::vector<Vector2> points) {
-    points_ = std::move(points);
-    Rebuild();
-}
-
-void EdgeCollider2D::ReadFields(const nlohmann::json& j) {
-    Collider2D::ReadFields(j);
-    ReadPoints(j, "EdgeCollider2D", points_);
 }
 
 void EdgeCollider2D::BuildShapes(const Affine2D& fit, ShapeSink& out) const {
@@ -482,7 +472,7 @@ void EdgeCollider2D::BuildShapes(const Affine2D& fit, ShapeSink& out) const {
         out.Add(s);
         ++made;
     }
-    if (made == 0) out.Error("EdgeCollider2D", "needs two points apart from each other; no shape");
+    if (made == 0) out.Error("needs two points apart from each other; no shape");
 }
 
 REGISTER_COMPONENT(BoxCollider2D);

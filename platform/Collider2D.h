@@ -12,7 +12,7 @@
 //        concave; an edge is an open chain of segments, solid from both sides).
 #include <vector>
 
-#include "platform/Object.h"
+#include "platform/PhysicsComponent.h"
 
 class b2Body;
 class b2Fixture;
@@ -20,9 +20,9 @@ class PlatformEffector2D;
 class Rigidbody2D;
 struct ShapeSink;
 
-class Collider2D : public Component {
+class Collider2D : public PhysicsComponent {
 public:
-    struct Settings {
+    struct Config {
         Vector2 offset;
         bool isTrigger = false;
         float friction = 0.4f;
@@ -32,15 +32,15 @@ public:
 
     ~Collider2D() override;
 
-    Vector2 offset() const { return settings_.offset; }
+    Vector2 offset() const { return config_.offset; }
     void SetOffset(Vector2 offset);
-    bool isTrigger() const { return settings_.isTrigger; }
+    bool isTrigger() const { return config_.isTrigger; }
     void SetIsTrigger(bool trigger);  // ends the current contacts; new ones begin at the next step
-    float friction() const { return settings_.friction; }
+    float friction() const { return config_.friction; }
     void SetFriction(float friction);
-    float bounciness() const { return settings_.bounciness; }
+    float bounciness() const { return config_.bounciness; }
     void SetBounciness(float bounciness);
-    float density() const { return settings_.density; }
+    float density() const { return config_.density; }
     void SetDensity(float density);
 
     // The body this collider moves with; null when it has a static body of its own (or none yet).
@@ -54,13 +54,12 @@ public:
     void Refilter();
 
     void ReadFields(const nlohmann::json& fields) override;
-    void OnEnable() override { Refresh(); }
-    void OnDisable() override { Refresh(); }
-    void OnHierarchyActiveChanged() override { Refresh(); }
     void OnDestroy() override;
     void OnTransformChanged() override;
 
 protected:
+    friend struct ShapeSink;
+    virtual const char* typeName() const = 0;  // for error lines
     // Appends the shapes, given the map from this object's local space to the body's.
     virtual void BuildShapes(const Affine2D& toBody, ShapeSink& out) const = 0;
     // The shape changed: rebuild it in place.
@@ -84,7 +83,7 @@ private:
 
     bool Live() const;
     Rigidbody2D* FindBody() const;  // nearest body in self or ancestors that can host colliders
-    void Refresh();
+    void Refresh() override;
     void AddToWorld(Rigidbody2D* rb);
     void RemoveFromWorld();
     void BuildFixtures();
@@ -93,7 +92,7 @@ private:
     void SyncFromTransform();  // before a step: follow a moved object
     void WakeTouching();
 
-    Settings settings_;
+    Config config_;
     Transient<Runtime> rt_;
 };
 
@@ -104,6 +103,7 @@ public:
     void ReadFields(const nlohmann::json& fields) override;
 
 protected:
+    const char* typeName() const override { return "BoxCollider2D"; }
     void BuildShapes(const Affine2D& toBody, ShapeSink& out) const override;
 
 private:
@@ -117,34 +117,39 @@ public:
     void ReadFields(const nlohmann::json& fields) override;
 
 protected:
+    const char* typeName() const override { return "CircleCollider2D"; }
     void BuildShapes(const Affine2D& toBody, ShapeSink& out) const override;
 
 private:
     float radius_ = 0.5f;
 };
 
-class PolygonCollider2D : public ComponentT<PolygonCollider2D, Collider2D> {
+// Shaped by a list of points in the object's local space.
+class PointsCollider2D : public Collider2D {
 public:
     const std::vector<Vector2>& points() const { return points_; }
     void SetPoints(std::vector<Vector2> points);
     void ReadFields(const nlohmann::json& fields) override;
 
 protected:
-    void BuildShapes(const Affine2D& toBody, ShapeSink& out) const override;
-
-private:
-    std::vector<Vector2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    explicit PointsCollider2D(std::vector<Vector2> points) : points_(std::move(points)) {}
+    std::vector<Vector2> points_;
 };
 
-class EdgeCollider2D : public ComponentT<EdgeCollider2D, Collider2D> {
+class PolygonCollider2D : public ComponentT<PolygonCollider2D, PointsCollider2D> {
 public:
-    const std::vector<Vector2>& points() const { return points_; }
-    void SetPoints(std::vector<Vector2> points);
-    void ReadFields(const nlohmann::json& fields) override;
+    PolygonCollider2D() : ComponentT(std::vector<Vector2>{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}) {}
 
 protected:
+    const char* typeName() const override { return "PolygonCollider2D"; }
     void BuildShapes(const Affine2D& toBody, ShapeSink& out) const override;
+};
 
-private:
-    std::vector<Vector2> points_{{-0.5f, 0}, {0.5f, 0}};
+class EdgeCollider2D : public ComponentT<EdgeCollider2D, PointsCollider2D> {
+public:
+    EdgeCollider2D() : ComponentT(std::vector<Vector2>{{-0.5f, 0}, {0.5f, 0}}) {}
+
+protected:
+    const char* typeName() const override { return "EdgeCollider2D"; }
+    void BuildShapes(const Affine2D& toBody, ShapeSink& out) const override;
 };

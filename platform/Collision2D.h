@@ -1,7 +1,24 @@
 #pragma once
-// What a collision event tells each side. Seen from the receiving object: `otherCollider`
-// is its own collider, `collider` the other's; every contact normal points from the other
-// object toward this one (landing on a floor gives (0, 1), hitting a ceiling (0, -1)).
+// What the contact events (Component::OnTriggerEnter2D ... OnCollisionExit2D) tell, and when.
+//
+// Seen from the receiving object: `otherCollider` is its own collider, `collider` the other's;
+// every contact normal points from the other object toward this one (landing on a floor gives
+// (0, 1), hitting a ceiling (0, -1), and unturned boxes give exact axis normals).
+//
+// Events are delivered after each physics step, to the enabled components of the collider's
+// object and, when the collider sits on a child of its body, of the body's object too.
+// - A pair fires only when at least one side is a dynamic body: Box2D makes no contacts
+//   between two kinematic or static bodies, triggers included. So a trigger on a static or
+//   kinematic piece sees the dynamic hero, and the hero's trigger children see everything.
+// - Enter once per collider pair (however many shapes touch), Stay on every later step while
+//   they touch (not while both sides sleep), Exit once when they part. Every Enter that was
+//   delivered gets its Exit.
+// - A collider that leaves the world (disabled, its object hidden, its body re-typed, its
+//   trigger flag switched) ends its contacts: the Exit events come after the next step, or at
+//   once when it is being destroyed. The hidden or destroyed side hears nothing, the other
+//   side hears the Exit. Enter and Stay are dropped for colliders that are disabled, hidden or
+//   being destroyed, so a handler may destroy or disable anything.
+// - A one-way platform letting a body through is no collision: no events while it passes.
 #include <cstddef>
 
 #include "platform/Math.h"

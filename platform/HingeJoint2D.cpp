@@ -56,11 +56,11 @@ void HingeJoint2D::Create() {
     // Anchors from the transforms: a body moved this frame stands there by the next step.
     const physics::Pose ownPose = physics::PoseOf(own->transform());
     const physics::Pose otherPose = other ? physics::PoseOf(other->transform()) : physics::Pose{};
-    const Vector2 worldAnchor = transform().TransformPoint(settings_.anchor);
-    if (settings_.autoConfigureConnectedAnchor)
-        settings_.connectedAnchor = other ? other->transform().InverseTransformPoint(worldAnchor) : worldAnchor;
+    const Vector2 worldAnchor = transform().TransformPoint(config_.anchor);
+    if (config_.autoConfigureConnectedAnchor)
+        config_.connectedAnchor = other ? other->transform().InverseTransformPoint(worldAnchor) : worldAnchor;
     const Vector2 worldConnected =
-        other ? other->transform().TransformPoint(settings_.connectedAnchor) : settings_.connectedAnchor;
+        other ? other->transform().TransformPoint(config_.connectedAnchor) : config_.connectedAnchor;
 
     b2RevoluteJointDef def;
     def.bodyA = other ? other->body() : PhysicsWorld::Get().ground();
@@ -68,13 +68,13 @@ void HingeJoint2D::Create() {
     def.localAnchorA = LocalTo(otherPose, worldConnected);
     def.localAnchorB = LocalTo(ownPose, worldAnchor);
     def.referenceAngle = ownPose.angle - otherPose.angle;
-    def.collideConnected = settings_.enableCollision;
-    def.enableLimit = settings_.useLimits;
-    def.lowerAngle = std::min(settings_.lowerAngle, settings_.upperAngle) * Mathf::Deg2Rad;
-    def.upperAngle = std::max(settings_.lowerAngle, settings_.upperAngle) * Mathf::Deg2Rad;
-    def.enableMotor = settings_.useMotor;
-    def.motorSpeed = settings_.motorSpeed * Mathf::Deg2Rad;
-    def.maxMotorTorque = std::max(0.0f, settings_.maxMotorTorque);
+    def.collideConnected = config_.enableCollision;
+    def.enableLimit = config_.useLimits;
+    def.lowerAngle = std::min(config_.lowerAngle, config_.upperAngle) * Mathf::Deg2Rad;
+    def.upperAngle = std::max(config_.lowerAngle, config_.upperAngle) * Mathf::Deg2Rad;
+    def.enableMotor = config_.useMotor;
+    def.motorSpeed = config_.motorSpeed * Mathf::Deg2Rad;
+    def.maxMotorTorque = std::max(0.0f, config_.maxMotorTorque);
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     joint_.value = static_cast<b2RevoluteJoint*>(PhysicsWorld::Get().world().CreateJoint(&def));
 }
@@ -92,20 +92,20 @@ void HingeJoint2D::SetConnectedBody(Rigidbody2D* body) {
 }
 
 void HingeJoint2D::SetAnchor(Vector2 anchor) {
-    settings_.anchor = anchor;
+    config_.anchor = anchor;
     DestroyJoint();
     Refresh();
 }
 
 void HingeJoint2D::SetConnectedAnchor(Vector2 anchor) {
-    settings_.connectedAnchor = anchor;
-    settings_.autoConfigureConnectedAnchor = false;
+    config_.connectedAnchor = anchor;
+    config_.autoConfigureConnectedAnchor = false;
     DestroyJoint();
     Refresh();
 }
 
-void HingeJoint2D::SetSettings(const Settings& s) {
-    settings_ = s;
+void HingeJoint2D::SetConfig(const Config& s) {
+    config_ = s;
     DestroyJoint();
     Refresh();
 }
@@ -114,16 +114,16 @@ float HingeJoint2D::jointAngle() const { return joint_.value ? joint_.value->Get
 float HingeJoint2D::jointSpeed() const { return joint_.value ? joint_.value->GetJointSpeed() * Mathf::Rad2Deg : 0; }
 
 void HingeJoint2D::ReadFields(const nlohmann::json& j) {
-    Fields::Read(j, "anchor", settings_.anchor);
-    Fields::Read(j, "connectedAnchor", settings_.connectedAnchor);
-    Fields::Read(j, "autoConfigureConnectedAnchor", settings_.autoConfigureConnectedAnchor);
-    Fields::Read(j, "enableCollision", settings_.enableCollision);
-    Fields::Read(j, "useLimits", settings_.useLimits);
-    Fields::Read(j, "lowerAngle", settings_.lowerAngle);
-    Fields::Read(j, "upperAngle", settings_.upperAngle);
-    Fields::Read(j, "useMotor", settings_.useMotor);
-    Fields::Read(j, "motorSpeed", settings_.motorSpeed);
-    Fields::Read(j, "maxMotorTorque", settings_.maxMotorTorque);
+    Fields::Read(j, "anchor", config_.anchor);
+    Fields::Read(j, "connectedAnchor", config_.connectedAnchor);
+    Fields::Read(j, "autoConfigureConnectedAnchor", config_.autoConfigureConnectedAnchor);
+    Fields::Read(j, "enableCollision", config_.enableCollision);
+    Fields::Read(j, "useLimits", config_.useLimits);
+    Fields::Read(j, "lowerAngle", config_.lowerAngle);
+    Fields::Read(j, "upperAngle", config_.upperAngle);
+    Fields::Read(j, "useMotor", config_.useMotor);
+    Fields::Read(j, "motorSpeed", config_.motorSpeed);
+    Fields::Read(j, "maxMotorTorque", config_.maxMotorTorque);
 }
 
 REGISTER_COMPONENT(HingeJoint2D);

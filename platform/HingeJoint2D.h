@@ -8,14 +8,14 @@
 // Data: {"type": "HingeJoint2D", "anchor": [x, y], "connectedAnchor": [x, y],
 //        "autoConfigureConnectedAnchor": true, "enableCollision": false, "useLimits": false,
 //        "lowerAngle": 0, "upperAngle": 359, "useMotor": false, "motorSpeed": 0, "maxMotorTorque": 10000}
-#include "platform/Object.h"
+#include "platform/PhysicsComponent.h"
 
 class b2RevoluteJoint;
 class Rigidbody2D;
 
-class HingeJoint2D : public ComponentT<HingeJoint2D> {
+class HingeJoint2D : public ComponentT<HingeJoint2D, PhysicsComponent> {
 public:
-    struct Settings {
+    struct Config {
         Vector2 anchor;                  // in this object's local space
         Vector2 connectedAnchor;         // in the connected object's local space; world point without one
         bool autoConfigureConnectedAnchor = true;  // the connected anchor is wherever `anchor` is when the joint forms
@@ -32,12 +32,12 @@ public:
 
     Rigidbody2D* connectedBody() const { return connectedBody_.Get(); }
     void SetConnectedBody(Rigidbody2D* body);
-    Vector2 anchor() const { return settings_.anchor; }
+    Vector2 anchor() const { return config_.anchor; }
     void SetAnchor(Vector2 anchor);
-    Vector2 connectedAnchor() const { return settings_.connectedAnchor; }
+    Vector2 connectedAnchor() const { return config_.connectedAnchor; }
     void SetConnectedAnchor(Vector2 anchor);  // also turns autoConfigureConnectedAnchor off
-    const Settings& settings() const { return settings_; }
-    void SetSettings(const Settings& s);
+    const Config& config() const { return config_; }
+    void SetConfig(const Config& c);
 
     bool isConnected() const { return joint_.value != nullptr; }  // the joint is acting
     float jointAngle() const;   // degrees
@@ -45,19 +45,16 @@ public:
 
     void ReadFields(const nlohmann::json& fields) override;
     void RemapReferences(const ReferenceMap& map) override { map.Remap(connectedBody_); }
-    void OnEnable() override { Refresh(); }
-    void OnDisable() override { Refresh(); }
-    void OnHierarchyActiveChanged() override { Refresh(); }
     void OnDestroy() override;
 
 private:
     friend class PhysicsWorld;
     bool Wanted() const;
-    void Refresh();
+    void Refresh() override;
     void Create();
     void DestroyJoint();
 
-    Settings settings_;
+    Config config_;
     Handle<Rigidbody2D> connectedBody_;
     Transient<b2RevoluteJoint*> joint_;
     Transient<bool> registered_;

@@ -404,7 +404,7 @@ void PhysicsWorld::PreSolve(b2Contact* contact, const b2Manifold*) {
         contact->SetEnabled(false);
         return;
     }
-    if (!e->settings().useOneWay || pair.oneWay == OneWay::Solid) return;
+    if (!e->config().useOneWay || pair.oneWay == OneWay::Solid) return;
     if (pair.oneWay == OneWay::Passing) {
         contact->SetEnabled(false);
         return;
@@ -414,9 +414,9 @@ void PhysicsWorld::PreSolve(b2Contact* contact, const b2Manifold*) {
     contact->GetWorldManifold(&wm);
     Vector2 normal = FromB2(wm.normal);  // Box2D's points from A to B
     if (!platformIsA) normal = -normal;  // now out of the platform
-    const float upRad = (physics::PoseOf(platform->transform()).angle) + e->settings().rotationalOffset * Mathf::Deg2Rad;
+    const float upRad = (physics::PoseOf(platform->transform()).angle) + e->config().rotationalOffset * Mathf::Deg2Rad;
     const Vector2 up{-std::sin(upRad), std::cos(upRad)};
-    const float halfArc = Mathf::Clamp(e->settings().surfaceArc, 0.0f, 360.0f) * 0.5f * Mathf::Deg2Rad;
+    const float halfArc = Mathf::Clamp(e->config().surfaceArc, 0.0f, 360.0f) * 0.5f * Mathf::Deg2Rad;
     const bool withinArc = Vector2::Dot(normal, up) > std::cos(halfArc) + 1e-4f;
     const b2Body* pb = platformIsA ? contact->GetFixtureA()->GetBody() : contact->GetFixtureB()->GetBody();
     const b2Body* ob = platformIsA ? contact->GetFixtureB()->GetBody() : contact->GetFixtureA()->GetBody();

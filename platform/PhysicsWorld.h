@@ -3,22 +3,9 @@
 //
 // Each engine fixed step: bodies of objects that game code moved are teleported (and
 // colliders refitted), Box2D steps, dynamic and kinematic bodies write their pose back into
-// their transforms, and the contacts recorded during the step become events, delivered to
-// the components of both objects (and of each side's body object when the collider sits on
-// a child). No game code runs inside Box2D's callbacks.
-//
-// Event rules:
-// - Pairs fire when at least one side is a dynamic body; Box2D makes no contacts between two
-//   kinematic or static bodies, triggers included (a trigger on a kinematic or static piece
-//   still sees the dynamic hero, and the hero's trigger children see everything).
-// - Enter once per collider pair (however many shapes touch), Stay on every later step while
-//   they touch (not while both sides sleep), Exit once when they part. Every delivered Enter
-//   gets its Exit.
-// - A collider that leaves the world (disabled, object hidden, body re-typed, trigger switched)
-//   ends its contacts; those Exit events are delivered after the next step, or at once when the
-//   collider is being destroyed. Enter and Stay skip colliders that are disabled or whose
-//   object is hidden or being destroyed; receivers must be enabled and active.
-// - Contacts a one-way platform lets through are not collisions: no events while passing.
+// their transforms, and the contacts recorded during the step become events (rules in
+// Collision2D.h). No game code runs inside Box2D's callbacks; the queue of events holds raw
+// collider pointers, which a collider's destructor scrubs.
 #include <box2d/box2d.h>
 
 #include <cstdint>

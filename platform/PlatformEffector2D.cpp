@@ -14,13 +14,13 @@ void PlatformEffector2D::Awake() {
 }
 
 void PlatformEffector2D::SetColliderMask(int mask) {
-    if (mask == settings_.colliderMask) return;
-    settings_.colliderMask = mask;
+    if (mask == config_.colliderMask) return;
+    config_.colliderMask = mask;
     WakeTouching();  // resting bodies must notice that they may now fall through, or not
 }
 
-void PlatformEffector2D::SetSettings(const Settings& s) {
-    settings_ = s;
+void PlatformEffector2D::SetConfig(const Config& s) {
+    config_ = s;
     WakeTouching();
 }
 
@@ -30,15 +30,15 @@ void PlatformEffector2D::WakeTouching() {
 }
 
 void PlatformEffector2D::ReadFields(const nlohmann::json& j) {
-    Fields::Read(j, "useColliderMask", settings_.useColliderMask);
-    Fields::Read(j, "useOneWay", settings_.useOneWay);
-    Fields::Read(j, "surfaceArc", settings_.surfaceArc);
-    Fields::Read(j, "rotationalOffset", settings_.rotationalOffset);
+    Fields::Read(j, "useColliderMask", config_.useColliderMask);
+    Fields::Read(j, "useOneWay", config_.useOneWay);
+    Fields::Read(j, "surfaceArc", config_.surfaceArc);
+    Fields::Read(j, "rotationalOffset", config_.rotationalOffset);
     if (!j.is_object()) return;
     auto it = j.find("colliderMask");
     if (it == j.end()) return;
     if (it->is_number_integer()) {
-        settings_.colliderMask = static_cast<int>(it->get<long long>());
+        config_.colliderMask = static_cast<int>(it->get<long long>());
     } else if (it->is_array()) {
         int mask = 0;
         for (const auto& n : *it) {
@@ -46,7 +46,7 @@ void PlatformEffector2D::ReadFields(const nlohmann::json& j) {
             if (layer < 0) Log::Error("PlatformEffector2D: colliderMask names an unknown layer; it is left out");
             else mask |= 1 << layer;
         }
-        settings_.colliderMask = mask;
+        config_.colliderMask = mask;
     } else {
         Log::Error("PlatformEffector2D: colliderMask must be a number or a list of layer names; keeping all layers");
     }

@@ -11,7 +11,7 @@
 
 class PlatformEffector2D : public ComponentT<PlatformEffector2D> {
 public:
-    struct Settings {
+    struct Config {
         bool useColliderMask = true;
         int colliderMask = -1;       // layers the platform acts on; all by default
         bool useOneWay = true;
@@ -19,17 +19,17 @@ public:
         float rotationalOffset = 0;  // degrees added to the object's rotation for "up"
     };
 
-    int colliderMask() const { return settings_.colliderMask; }
+    int colliderMask() const { return config_.colliderMask; }
     void SetColliderMask(int mask);
-    void RemoveLayers(int layerMask) { SetColliderMask(settings_.colliderMask & ~layerMask); }
-    void AddLayers(int layerMask) { SetColliderMask(settings_.colliderMask | layerMask); }
-    const Settings& settings() const { return settings_; }
-    void SetSettings(const Settings& s);
+    void RemoveLayers(int layerMask) { SetColliderMask(config_.colliderMask & ~layerMask); }
+    void AddLayers(int layerMask) { SetColliderMask(config_.colliderMask | layerMask); }
+    const Config& config() const { return config_; }
+    void SetConfig(const Config& c);
 
     // Does this platform let a collider of `layer` through, whatever its direction?
     bool PassesLayer(int layer) const {
-        return settings_.useColliderMask &&
-               (layer < 0 || layer > 31 || !((static_cast<unsigned>(settings_.colliderMask) >> layer) & 1u));
+        return config_.useColliderMask &&
+               (layer < 0 || layer > 31 || !((static_cast<unsigned>(config_.colliderMask) >> layer) & 1u));
     }
 
     void ReadFields(const nlohmann::json& fields) override;
@@ -37,5 +37,5 @@ public:
 
 private:
     void WakeTouching();
-    Settings settings_;
+    Config config_;
 };

@@ -47,16 +47,16 @@ void Rigidbody2D::CreateBody() {
     auto& rt = *rt_;
     const physics::Pose pose = physics::PoseOf(transform());
     b2BodyDef def;
-    def.type = ToB2(settings_.bodyType);
+    def.type = ToB2(config_.bodyType);
     def.position = ToB2(pose.position);
     def.angle = pose.angle;
-    def.linearVelocity = ToB2(settings_.velocity);
-    def.angularVelocity = settings_.angularVelocity * Mathf::Deg2Rad;
-    def.linearDamping = settings_.drag;
-    def.angularDamping = settings_.angularDrag;
-    def.gravityScale = settings_.gravityScale;
-    def.fixedRotation = settings_.freezeRotation;
-    def.enabled = enabled() && settings_.simulated;
+    def.linearVelocity = ToB2(config_.velocity);
+    def.angularVelocity = config_.angularVelocity * Mathf::Deg2Rad;
+    def.linearDamping = config_.drag;
+    def.angularDamping = config_.angularDrag;
+    def.gravityScale = config_.gravityScale;
+    def.fixedRotation = config_.freezeRotation;
+    def.enabled = enabled() && config_.simulated;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     rt.body = w.world().CreateBody(&def);
     rt.lastPosition = pose.position;
@@ -81,8 +81,8 @@ void Rigidbody2D::DestroyBody() {
     PhysicsWorld& w = PhysicsWorld::Get();
     auto& rt = *rt_;
     // Keep the motion for when the object shows again.
-    settings_.velocity = FromB2(rt.body->GetLinearVelocity());
-    settings_.angularVelocity = rt.body->GetAngularVelocity() * Mathf::Rad2Deg;
+    config_.velocity = FromB2(rt.body->GetLinearVelocity());
+    config_.angularVelocity = rt.body->GetAngularVelocity() * Mathf::Rad2Deg;
     const std::vector<Collider2D*> colliders = rt.colliders;
     for (Collider2D* c : colliders) c->RemoveFromWorld();  // their contacts end here
     w.RemoveBody(this);
@@ -98,7 +98,7 @@ void Rigidbody2D::Attach(Collider2D* c) { rt_->colliders.push_back(c); }
 void Rigidbody2D::Detach(Collider2D* c) { std::erase(rt_->colliders, c); }
 
 void Rigidbody2D::ApplyEnabled() {
-    const bool want = enabled() && settings_.simulated;
+    const bool want = enabled() && config_.simulated;
     if (rt_->body->IsEnabled() != want) rt_->body->SetEnabled(want);
 }
 
@@ -106,11 +106,11 @@ void Rigidbody2D::ApplyMass() {
     b2Body* b = rt_->body;
     if (!b || b->GetType() != b2_dynamicBody) return;
     b->ResetMassData();
-    if (settings_.useAutoMass) return;
+    if (config_.useAutoMass) return;
     // The set mass, spread like the shapes' own: same centre, inertia scaled with it.
     b2MassData md;
     b->GetMassData(&md);
-    const float m = std::max(settings_.mass, 1e-4f);
+    const float m = std::max(config_.mass, 1e-4f);
     const float centreInertia = md.I - md.mass * b2Dot(md.center, md.center);
     const float scaled = md.mass > 0 ? centreInertia * (m / md.mass) : 0.0f;
     md.I = scaled > 1e-9f ? scaled + m * b2Dot(md.center, md.center) : 0.0f;
@@ -125,7 +125,7 @@ void Rigidbody2D::OnTransformChanged() {
     if (w.writingBack()) {
         // A parent body moved and carried this one along: a dynamic body goes back to where
         // the simulation has it; others follow their parent.
-        if (settings_.bodyType == RigidbodyType2D::Dynamic) rt_->forceWrite = true;
+        if (config_.bodyType == RigidbodyType2D::Dynamic) rt_->forceWrite = true;
         else w.MarkDirty(this);
         return;
     }
@@ -135,8 +135,8 @@ void Rigidbody2D::OnTransformChanged() {
 // ---- Properties ------------------------------------------------------------------
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
-    if (type == settings_.bodyType) return;
-    settings_.bodyType = type;
+    if (type == config_.bodyType) return;
+    config_.bodyType = type;
     if (!rt_->body) return;
     rt_->body->SetType(ToB2(type));  // ends its contacts; they begin again at the next step
     ApplyMass();
@@ -144,64 +144,64 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
 }
 
 Vector2 Rigidbody2D::velocity() const {
-    return rt_->body ? FromB2(rt_->body->GetLinearVelocity()) : settings_.velocity;
+    return rt_->body ? FromB2(rt_->body->GetLinearVelocity()) : config_.velocity;
 }
 
 void Rigidbody2D::SetVelocity(Vector2 v) {
     if (rt_->body) rt_->body->SetLinearVelocity(ToB2(v));
-    else settings_.velocity = v;
+    else config_.velocity = v;
 }
 
 float Rigidbody2D::angularVelocity() const {
-    return rt_->body ? rt_->body->GetAngularVelocity() * Mathf::Rad2Deg : settings_.angularVelocity;
+    return rt_->body ? rt_->body->GetAngularVelocity() * Mathf::Rad2Deg : config_.angularVelocity;
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     if (rt_->body) rt_->body->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
-    else settings_.angularVelocity = degreesPerSecond;
+    else config_.angularVelocity = degreesPerSecond;
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
-    settings_.gravityScale = scale;
+    config_.gravityScale = scale;
     if (!rt_->body) return;
     rt_->body->SetGravityScale(scale);
     if (rt_->body->GetType() == b2_dynamicBody) rt_->body->SetAwake(true);
 }
 
 void Rigidbody2D::SetDrag(float drag) {
-    settings_.drag = drag;
+    config_.drag = drag;
     if (rt_->body) rt_->body->SetLinearDamping(drag);
 }
 
 void Rigidbody2D::SetAngularDrag(float drag) {
-    settings_.angularDrag = drag;
+    config_.angularDrag = drag;
     if (rt_->body) rt_->body->SetAngularDamping(drag);
 }
 
 float Rigidbody2D::mass() const {
     if (rt_->body && rt_->body->GetType() == b2_dynamicBody) return rt_->body->GetMass();
-    return settings_.mass;
+    return config_.mass;
 }
 
 void Rigidbody2D::SetMass(float mass) {
-    settings_.mass = mass;
+    config_.mass = mass;
     ApplyMass();
 }
 
 void Rigidbody2D::SetUseAutoMass(bool autoMass) {
-    settings_.useAutoMass = autoMass;
+    config_.useAutoMass = autoMass;
     ApplyMass();
 }
 
 void Rigidbody2D::SetFreezeRotation(bool freeze) {
-    settings_.freezeRotation = freeze;
+    config_.freezeRotation = freeze;
     if (!rt_->body) return;
     rt_->body->SetFixedRotation(freeze);
     ApplyMass();
 }
 
 void Rigidbody2D::SetSimulated(bool simulated) {
-    settings_.simulated = simulated;
+    config_.simulated = simulated;
     if (rt_->body) ApplyEnabled();
 }
 
@@ -259,27 +259,27 @@ void Rigidbody2D::ReadFields(const nlohmann::json& j) {
         if (auto it = j.find("bodyType"); it != j.end()) {
             if (it->is_string()) {
                 const std::string s = it->get<std::string>();
-                if (s == "Dynamic") settings_.bodyType = RigidbodyType2D::Dynamic;
-                else if (s == "Kinematic") settings_.bodyType = RigidbodyType2D::Kinematic;
-                else if (s == "Static") settings_.bodyType = RigidbodyType2D::Static;
+                if (s == "Dynamic") config_.bodyType = RigidbodyType2D::Dynamic;
+                else if (s == "Kinematic") config_.bodyType = RigidbodyType2D::Kinematic;
+                else if (s == "Static") config_.bodyType = RigidbodyType2D::Static;
                 else Log::Error("Rigidbody2D: unknown bodyType '" + s + "'; keeping the default");
             } else if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() <= 2) {
-                settings_.bodyType = static_cast<RigidbodyType2D>(it->get<int>());
+                config_.bodyType = static_cast<RigidbodyType2D>(it->get<int>());
             } else {
                 Log::Error("Rigidbody2D: bodyType must be \"Dynamic\", \"Kinematic\", \"Static\" or 0 to 2");
             }
         }
     }
-    Fields::Read(j, "mass", settings_.mass);
-    Fields::Read(j, "useAutoMass", settings_.useAutoMass);
-    Fields::Read(j, "gravityScale", settings_.gravityScale);
-    Fields::Read(j, "drag", settings_.drag);
-    Fields::Read(j, "linearDamping", settings_.drag);
-    Fields::Read(j, "angularDrag", settings_.angularDrag);
-    Fields::Read(j, "freezeRotation", settings_.freezeRotation);
-    Fields::Read(j, "simulated", settings_.simulated);
-    Fields::Read(j, "velocity", settings_.velocity);
-    Fields::Read(j, "angularVelocity", settings_.angularVelocity);
+    Fields::Read(j, "mass", config_.mass);
+    Fields::Read(j, "useAutoMass", config_.useAutoMass);
+    Fields::Read(j, "gravityScale", config_.gravityScale);
+    Fields::Read(j, "drag", config_.drag);
+    Fields::Read(j, "linearDamping", config_.drag);
+    Fields::Read(j, "angularDrag", config_.angularDrag);
+    Fields::Read(j, "freezeRotation", config_.freezeRotation);
+    Fields::Read(j, "simulated", config_.simulated);
+    Fields::Read(j, "velocity", config_.velocity);
+    Fields::Read(j, "angularVelocity", config_.angularVelocity);
 }
 
 REGISTER_COMPONENT(Rigidbody2D);

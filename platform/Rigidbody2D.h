@@ -11,7 +11,7 @@
 //        "simulated": true, "useAutoMass": false}
 #include <vector>
 
-#include "platform/Object.h"
+#include "platform/PhysicsComponent.h"
 
 class b2Body;
 class Collider2D;
@@ -19,9 +19,9 @@ class Collider2D;
 enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
 enum class ForceMode2D { Force, Impulse };
 
-class Rigidbody2D : public ComponentT<Rigidbody2D> {
+class Rigidbody2D : public ComponentT<Rigidbody2D, PhysicsComponent> {
 public:
-    struct Settings {
+    struct Config {
         RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
         float mass = 1;
         bool useAutoMass = false;  // mass from the colliders' density and area instead
@@ -36,28 +36,28 @@ public:
 
     ~Rigidbody2D() override;
 
-    RigidbodyType2D bodyType() const { return settings_.bodyType; }
+    RigidbodyType2D bodyType() const { return config_.bodyType; }
     void SetBodyType(RigidbodyType2D type);
-    bool isKinematic() const { return settings_.bodyType == RigidbodyType2D::Kinematic; }
-    bool isDynamic() const { return settings_.bodyType == RigidbodyType2D::Dynamic; }
+    bool isKinematic() const { return config_.bodyType == RigidbodyType2D::Kinematic; }
+    bool isDynamic() const { return config_.bodyType == RigidbodyType2D::Dynamic; }
 
     Vector2 velocity() const;
     void SetVelocity(Vector2 v);
     float angularVelocity() const;  // degrees per second
     void SetAngularVelocity(float degreesPerSecond);
-    float gravityScale() const { return settings_.gravityScale; }
+    float gravityScale() const { return config_.gravityScale; }
     void SetGravityScale(float scale);
-    float drag() const { return settings_.drag; }
+    float drag() const { return config_.drag; }
     void SetDrag(float drag);
-    float angularDrag() const { return settings_.angularDrag; }
+    float angularDrag() const { return config_.angularDrag; }
     void SetAngularDrag(float drag);
     float mass() const;
     void SetMass(float mass);
-    bool useAutoMass() const { return settings_.useAutoMass; }
+    bool useAutoMass() const { return config_.useAutoMass; }
     void SetUseAutoMass(bool autoMass);
-    bool freezeRotation() const { return settings_.freezeRotation; }
+    bool freezeRotation() const { return config_.freezeRotation; }
     void SetFreezeRotation(bool freeze);
-    bool simulated() const { return settings_.simulated; }
+    bool simulated() const { return config_.simulated; }
     void SetSimulated(bool simulated);
 
     Vector2 position() const;  // the body's, which the transform follows after each step
@@ -72,12 +72,9 @@ public:
     void WakeUp();
     void Sleep();
 
-    const Settings& settings() const { return settings_; }
+    const Config& config() const { return config_; }
 
     void ReadFields(const nlohmann::json& fields) override;
-    void OnEnable() override { Refresh(); }
-    void OnDisable() override { Refresh(); }
-    void OnHierarchyActiveChanged() override { Refresh(); }
     void OnDestroy() override;
     void OnTransformChanged() override;
 
@@ -106,7 +103,7 @@ private:
     b2Body* body() const { return rt_->body; }
     // True while colliders may attach: awake, in an active hierarchy, not going away.
     bool CanHostColliders() const;
-    void Refresh();
+    void Refresh() override;
     void CreateBody();
     void DestroyBody();
     void ApplyMass();
@@ -114,6 +111,6 @@ private:
     void Attach(Collider2D* c);
     void Detach(Collider2D* c);
 
-    Settings settings_;
+    Config config_;
     Transient<Runtime> rt_;
 };

@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Physics2D.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/PlatformEffector2D.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/Scene.h"
@@ -66,6 +67,8 @@ struct PhysicsTest : ::testing::Test {
     }
     void TearDown() override {
         Engine::Reset();
+        EXPECT_EQ(PhysicsWorld::Get().world().GetBodyCount(), 1) << "every body went with its scene";
+        EXPECT_EQ(PhysicsWorld::Get().world().GetJointCount(), 0);
         Settings::Clear();
         Physics2D::ResetSettings();
     }
@@ -113,6 +116,15 @@ TEST_F(PhysicsTest, BodiesFallLandAndFollowTheirTransforms) {
     EXPECT_GT(Y(box), 3.9f);
     Steps(100);
     EXPECT_NEAR(Y(box), 0.5f, 0.02f);
+
+    // A body taken out of the simulation keeps still, and comes back where it was.
+    box->SetSimulated(false);
+    box->SetVelocity({3, 0});
+    Steps(10);
+    EXPECT_NEAR(X(box), 5, 1e-4f);
+    box->SetSimulated(true);
+    Steps(10);
+    EXPECT_GT(X(box), 5.2f);
 
     // At time scale 0 the world stands still.
     box->SetVelocity({0, 5});
@@ -346,6 +358,30 @@ TEST_F(PhysicsTest, BananaThatDestroysItselfAndTheHeroInItsHandler) {
     Steps(2);
     EXPECT_FALSE(heroHandle);
     EXPECT_LE(heroLog.size(), 1u) << "the hero hears at most its own Enter";
+}
+
+TEST_F(PhysicsTest, EnemyDisarmedInItsOwnHandlerLetsTheHeroThrough) {
+    Physics2D::SetGravity({0, 0});
+    Rigidbody2D* enemy = Body("enemy", {2, 0}, {1, 1}, RigidbodyType2D::Kinematic);
+    auto* enemyProbe = enemy->gameObject()->AddComponent<Probe>();
+    enemyProbe->onEvent = [enemy](const std::string& event, Collider2D*) {
+        if (event != "CollisionEnter") return;
+        // Hit once: it stops blocking.
+        enemy->SetBodyType(RigidbodyType2D::Static);
+        enemy->GetComponent<BoxCollider2D>()->SetIsTrigger(true);
+    };
+    Rigidbody2D* hero = Body("hero", {0, 0});
+    auto* heroProbe = hero->gameObject()->AddComponent<Probe>();
+    for (int i = 0; i < 60; ++i) {
+        hero->SetVelocity({4, 0});  // runs, as the hero does every frame
+        Steps(1);
+    }
+    EXPECT_EQ(heroProbe->Summary().front(), "CollisionEnter enemy");
+    EXPECT_EQ(heroProbe->Count("CollisionEnter enemy"), 1u);
+    EXPECT_EQ(heroProbe->Count("CollisionExit enemy"), 1u);
+    EXPECT_EQ(heroProbe->Count("TriggerEnter enemy"), 1u);
+    EXPECT_EQ(heroProbe->Count("TriggerExit enemy"), 1u);
+    EXPECT_GT(X(hero), 3.5f) << "through the disarmed enemy";
 }
 
 TEST_F(PhysicsTest, HidingOrDisablingAColliderEndsItsContacts) {
@@ -623,4 +659,74 @@ TEST_F(PhysicsTest, MirroredBodyKeepsItsScaleAndMirrorsItsShape) {
     EXPECT_EQ(enemy->transform().localRotation(), 0.0f);
     EXPECT_NEAR(foot->bounds().x + foot->bounds().width / 2, -1.0f, 0.02f) << "the offset is mirrored too";
     EXPECT_NEAR(Y(rb), 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsTest, HingeLimitsAndMotor) {
+    struct Case {
+        const char* name;
+        Vector2 gravity;
+        bool limits, motor;
+        float minAngle, maxAngle;  // what the joint angle stays within over two seconds
+        float endAngle;            // roughly where it ends; NAN for anywhere
+    };
+    const Case cases[] = {
+        {"limited swing", {0, -9.81f}, true, false, -30.5f, 30.5f, NAN},
+        {"motor turns it at its speed", {0, 0}, false, true, -1, 200, 180},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Physics2D::SetGravity(c.gravity);
+        Rigidbody2D* arm = Body("arm", {1, 0}, {2, 0.2f});
+        arm->SetFreezeRotation(false);
+        auto* hinge = arm->gameObject()->AddComponent<HingeJoint2D>();
+        HingeJoint2D::Config s;
+        s.anchor = {-1, 0};
+        s.useLimits = c.limits;
+        s.lowerAngle = -30;
+        s.upperAngle = 30;
+        s.useMotor = c.motor;
+        s.motorSpeed = 90;
+        s.maxMotorTorque = 1000;
+        hinge->SetConfig(s);
+        float lo = 0, hi = 0;
+        for (int i = 0; i < 100; ++i) {
+            Steps(1);
+            lo = std::min(lo, hinge->jointAngle());
+            hi = std::max(hi, hinge->jointAngle());
+        }
+        EXPECT_GE(lo, c.minAngle);
+        EXPECT_LE(hi, c.maxAngle);
+        if (!std::isnan(c.endAngle)) {
+            EXPECT_NEAR(hinge->jointAngle(), c.endAngle, 3);
+        }
+        if (c.limits) {
+            EXPECT_LT(lo, -25.0f) << "it did swing to the limit";
+        }
+    }
+}
+
+TEST_F(PhysicsTest, BodiesUnderAMovingBody) {
+    Rigidbody2D* carrier = Body("carrier", {0, 0}, {1, 1}, RigidbodyType2D::Kinematic);
+    carrier->SetVelocity({2, 0});
+    GameObject* riderObject = GameObject::Create("rider", carrier->gameObject());
+    riderObject->transform().SetLocalPosition({0, 2, 0});
+    riderObject->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+    auto* rider = riderObject->GetComponent<Rigidbody2D>();
+    riderObject->AddComponent<CircleCollider2D>()->SetIsTrigger(true);
+    GameObject* fallerObject = GameObject::Create("faller", carrier->gameObject());
+    fallerObject->transform().SetLocalPosition({0, 5, 0});
+    auto* faller = fallerObject->AddComponent<Rigidbody2D>();
+    fallerObject->AddComponent<BoxCollider2D>();
+
+    Steps(25);  // half a second: the carrier is at x 1
+    EXPECT_NEAR(X(carrier), 1, 1e-4f);
+    // A kinematic child is carried along (its body a step behind at most).
+    EXPECT_NEAR(riderObject->transform().position().x, 1, 1e-4f);
+    EXPECT_NEAR(rider->position().x, 1, 0.05f);
+    // A dynamic child goes its own way: the simulation, not the parent, places it.
+    EXPECT_NEAR(fallerObject->transform().position().x, 0, 1e-4f);
+    EXPECT_NEAR(fallerObject->transform().position().y, 5 - 0.5f * 9.81f * 0.25f, 0.1f);
+    EXPECT_NEAR(faller->position().x, 0, 1e-4f);
 }
