@@ -185,11 +185,13 @@ void PhysicsWorld::SyncTransforms() {
         rt.dirty = false;
         if (!rt.body) continue;
         const physics::Pose pose = physics::PoseOf(rb->transform());
+        // The turn nearest to the body's own angle: joint angles and limits must not jump a full turn.
+        const float angle = rt.lastAngle + std::remainder(pose.angle - rt.lastAngle, 2 * Mathf::PI);
         if (pose.position.x != rt.lastPosition.x || pose.position.y != rt.lastPosition.y ||
-            pose.angle != rt.lastAngle) {
-            rt.body->SetTransform(ToB2(pose.position), pose.angle);
+            std::fabs(angle - rt.lastAngle) > 1e-6f) {
+            rt.body->SetTransform(ToB2(pose.position), angle);
             rt.lastPosition = pose.position;
-            rt.lastAngle = pose.angle;
+            rt.lastAngle = angle;
             if (rt.body->GetType() != b2_staticBody) rt.body->SetAwake(true);
             physics::WakeTouching(rt.body);
         }
@@ -224,7 +226,8 @@ void PhysicsWorld::ApplyMoves(float dt) {
         rt.savedAngularVelocity = rt.body->GetAngularVelocity();
         if (rt.hasMove)
             rt.body->SetLinearVelocity(ToB2((rt.movePosition - FromB2(rt.body->GetPosition())) / dt));
-        if (rt.hasMoveRotation) rt.body->SetAngularVelocity((rt.moveAngle - rt.body->GetAngle()) / dt);
+        if (rt.hasMoveRotation)
+            rt.body->SetAngularVelocity(std::remainder(rt.moveAngle - rt.body->GetAngle(), 2 * Mathf::PI) / dt);
         rt.body->SetAwake(true);
     }
 }

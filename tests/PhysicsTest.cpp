@@ -308,6 +308,22 @@ TEST_F(PhysicsTest, ChildCollidersJoinTheParentBodyAndReportToItToo) {
     // The child moves with the body; its trigger adds no mass.
     EXPECT_NEAR(magnet->transform().position().x, X(hero), 1e-5f);
     EXPECT_NEAR(hero->mass(), 1.0f, 1e-5f);
+
+    // Hidden and shown again, the body comes back with its colliders.
+    hero->gameObject()->SetActive(false);
+    EXPECT_FALSE(magnetField->isInWorld());
+    hero->gameObject()->SetActive(true);
+    EXPECT_EQ(magnetField->attachedRigidbody(), hero);
+    EXPECT_NEAR(hero->velocity().x, 1, 1e-5f) << "and with its motion";
+
+    // Without the body its colliders stay, each standing on its own.
+    GameObject::Destroy(hero);
+    Steps(1);
+    EXPECT_EQ(magnetField->attachedRigidbody(), nullptr);
+    EXPECT_TRUE(magnetField->isInWorld());
+    const float x = magnet->transform().position().x;
+    Steps(10);
+    EXPECT_EQ(magnet->transform().position().x, x);
 }
 
 TEST_F(PhysicsTest, HandlerDestroyingObjectsMidEventIsSafe) {
