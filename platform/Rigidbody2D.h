@@ -62,7 +62,8 @@ public:
 
     Vector2 position() const;  // the body's, which the transform follows after each step
     float rotation() const;    // degrees
-    // Kinematic (or dynamic) motion to this pose over the next physics step, sweeping contacts on the way.
+    // Kinematic (or dynamic) motion to this pose over the next physics step, pushing what is in
+    // the way. Box2D moves no body more than 2 units in one step; to jump farther, set the transform.
     void MovePosition(Vector2 position);
     void MoveRotation(float degrees);
     void AddForce(Vector2 force, ForceMode2D mode = ForceMode2D::Force);
