@@ -21,6 +21,7 @@ std::string UsageText() {
            "  --size WxH        window or headless picture size in pixels (default 1280x720)\n"
            "  --screenshot N:FILE  save frame N (from 1) as a PNG; may be repeated\n"
            "  --dump-store      print every store entry (key, type, value) and exit\n"
+           "  --debug-panel     show the play scene's test panel and the frame counter\n"
            "  --help            this text\n";
 }
 
@@ -37,6 +38,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (a == "--headless") cl.headless = true;
         else if (a == "--help" || a == "-h") cl.help = true;
         else if (a == "--dump-store") cl.dumpStore = true;
+        else if (a == "--debug-panel") cl.debugPanel = true;
         else if (a == "--frames") {
             if (!value(v) || !ParseNumber(v, cl.frames) || cl.frames < 0)
                 return {std::nullopt, "--frames needs a whole number of frames, 0 or more"};

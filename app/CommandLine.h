@@ -9,6 +9,7 @@ struct CommandLine {
     bool headless = false;
     bool help = false;
     bool dumpStore = false;
+    bool debugPanel = false;    // the play scene's test panel and frame counter in any build
     int frames = -1;            // -1: run until the game quits
     unsigned long long seed = 1;
     std::string dataDir;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/TestPlay.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/KeyValueStore.h"
@@ -54,6 +55,7 @@ int RunGame(const CommandLine& o) {
         DumpStore();
         return 0;
     }
+    if (o.debugPanel) TestPlay::panelWanted = true;
     AppOptions app;
     app.headless = o.headless;
     app.width = o.width;

@@ -103,6 +103,12 @@ struct EnumNames<TypeRewardLevel> {
     static constexpr std::array<std::string_view, 5> names{"Magnet", "Protect", "X2Banana", "Reborn", "Banana"};
 };
 template <>
+struct EnumNames<TypeTaskLevel> {
+    static constexpr std::array<std::string_view, 10> names{
+        "CollectBanana",  "Teeter",  "KillNative",   "BreakCobweb", "BreakBarrel",
+        "JumpMushrooms",  "Surfing", "PassQuagmire", "GetProtect",  "GetMagnet"};
+};
+template <>
 struct EnumNames<TypeTask> {
     static constexpr std::array<std::string_view, 14> names{
         "CollectStar",   "PassLevel",     "CollectMagnet", "CollectProtect",    "Collect2XBanana",

@@ -8,7 +8,10 @@
 
 #include "core/Enums.h"
 #include "core/GameInfo.h"
+#include "core/TaskLevel.h"
 #include "platform/Object.h"
+
+class UIText;
 
 // One level of a duration table: the cost (unused) and the duration in seconds.
 struct UpgradeLevelItem {
@@ -56,6 +59,7 @@ public:
     static inline std::vector<ListTextFont> listTextFont;
     static inline std::vector<ListCodeFlag> listFlag;
     static inline std::vector<int> dataLevel;
+    static inline std::vector<TaskLevel> listTask;  // goal lists of the campaign, installed by TaskForLevel
     static inline int totalLevel = 72;
     static inline int indexTaskLevel = -1;
     static inline int numLevelPerPage = 12;
@@ -141,4 +145,8 @@ public:
     static void CheckShowInterAd() { if (onCheckShowInterAd) onCheckShowInterAd(); }
 
     static bool HaveInternet();
+
+    // The goal text of `typeTask` from the line table onto `textInput`, "[?]" = `number`, in
+    // the line's font. With no line table loaded the label keeps its own text.
+    static void SetTextTaskLevel(TypeTaskLevel typeTask, UIText* textInput, int number);
 };

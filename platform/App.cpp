@@ -103,13 +103,13 @@ bool PumpEvents(RenderTarget& target, Foreground& fg) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (gSink) {
+            {
                 KeyEvent k;
                 k.down = e.type == SDL_KEYDOWN;
                 k.repeat = e.key.repeat != 0;
                 k.name = SDL_GetKeyName(e.key.keysym.sym);
                 k.isBack = e.key.keysym.sym == SDLK_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE;
-                gSink->OnKey(k);
+                Input::SendKey(k);
             }
             break;
         default:

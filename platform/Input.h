@@ -31,4 +31,9 @@ public:
 namespace Input {
 void SetSink(InputSink* sink);  // null removes it; the sink must outlive its installation
 InputSink* Sink();
+// The app loop's way in for keys: notes a back key going down, then hands the event to the sink.
+void SendKey(const KeyEvent& event);
+// True during the frame that follows a back key going down (events are pumped before the
+// frame runs), for screens that poll the back key whoever the sink is.
+bool BackKeyDown();
 }  // namespace Input
