@@ -6,8 +6,10 @@
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "platform/Object.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/Scene.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -55,9 +57,11 @@ int RunGame(const CommandLine& o) {
         std::fprintf(stderr, "zumbora: the window is not available in this build yet; use --headless\n");
         return 1;
     }
+    SceneManager::LoadSceneNow("Boot");
     const int frames = o.frames < 0 ? 600 : o.frames;
     for (int i = 0; i < frames && !Engine::QuitRequested(); ++i) Engine::Frame(1.0f / 60.0f);
-    Engine::Quit();
+    // A quit asked for during the frames has already told every component.
+    if (!Engine::QuitRequested()) Engine::Quit();
     Store::Get().FlushDurable();
     std::printf("headless: %d frames\n", frames);
     return 0;

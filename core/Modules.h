@@ -8,8 +8,7 @@
 
 #include "core/Enums.h"
 #include "core/GameInfo.h"
-
-class GameObject;
+#include "platform/Object.h"
 
 // One level of a duration table: the cost (unused) and the duration in seconds.
 struct UpgradeLevelItem {
@@ -101,8 +100,8 @@ public:
     static inline int costMagnet = 200, cost2XBanana = 200, costProtect = 200, costReborn = 500;
     static inline std::vector<UpgradeLevelItem> listLevelTransform;
     static inline std::vector<UpgradeLevelItem> listLevelBird;
-    static inline GameObject* myFBController = nullptr;
-    static inline GameObject* myAdController = nullptr;
+    static inline Handle<GameObject> myFBController;  // the persistent managers object
+    static inline Handle<GameObject> myAdController;
     static inline std::string myFBId, myFBName, myFBAvatarLink;
     static inline std::string myFBAvatar;  // sprite name
     static inline std::string linkPostFBScore, linkGetFBScore, linkGetFBScoreFriend;

@@ -1,8 +1,18 @@
 #include "persistence/DataManager.h"
 
+#include <chrono>
 #include <string>
 
+#include "core/Modules.h"
+#include "core/Persistent.h"
+#include "persistence/SaveLoad.h"
+#include "platform/Fields.h"
+#include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "platform/Scene.h"
+#include "services/AdsManager.h"
+
+REGISTER_COMPONENT(DataManager);
 
 namespace {
 // The catalogue entry at `type`'s value, or null (with an error line) when the list is shorter.
@@ -20,7 +30,87 @@ DataManager::~DataManager() {
 }
 
 void DataManager::Awake() {
-    if (!Instance) Instance = this;
+    if (!Instance) {
+        Instance = this;
+        KeepAcrossScenes(gameObject());
+    }
+    Modules::GetSaveData();
+    Modules::myFBController = gameObject();
+    Modules::myAdController = gameObject();
+    SetBonusNewDay();
+    SetDataWhenGameStart();
+    // The day's bonus and its day number reach the disk together.
+    Store::Get().Flush();
+}
+
+void DataManager::Start() { canShowAds = true; }
+
+void DataManager::OnApplicationPause(bool paused) {
+    if (paused) Store::Get().FlushDurable();
+}
+
+void DataManager::OnApplicationQuit() {
+    if (Instance != this) return;
+    SaveLoad::SaveDate(SaveID::TimeQuitGame, timeNow());
+    EventSesiontimeOnday();
+    Store::Get().FlushDurable();
+}
+
+void DataManager::ReadFields(const nlohmann::json& fields) {
+    Fields::Read(fields, "fontMain", fontMain);
+    Fields::Read(fields, "fontSub", fontSub);
+    Fields::Read(fields, "LinkAppAndroid", LinkAppAndroid);
+    Fields::Read(fields, "sprAdsOn", sprAdsOn);
+    Fields::Read(fields, "sprAdsOff", sprAdsOff);
+}
+
+void DataManager::SetBonusNewDay() {
+    const Clock::TimePoint now = timeNow();
+    const int day = Clock::Local(now).tm_mday;
+    if (day == LastDay()) return;
+    KeyValueStore& store = Store::Get();
+    SaveLoad::SaveDayFlag(SaveID::FirstOpenAppOnDay, true);
+    SaveLoad::SaveDayFlag(SaveID::FreeSpin, true);
+    SaveLoad::SaveDayFlag(SaveID::Reward, true);
+    SaveLoad::SaveDayFlag(SaveID::SpecialSaled, true);
+    store.SetInt(SaveID::LastDayReward, day);
+    store.SetInt(SaveID::TimeOnDay, 0);
+    store.SetInt(SaveID::NumberTimeUserPlayOnDay, 1);
+    SaveLoad::SaveDate(SaveID::TimeQuitSpin, now);
+}
+
+void DataManager::SetDataWhenGameStart() { SaveLoad::SaveDate(SaveID::TimeOpenGame, timeNow()); }
+
+Clock::TimePoint DataManager::timeNow() const { return Clock::Now(); }
+
+int DataManager::LastDay() const { return Store::Get().GetInt(SaveID::LastDayReward, 0); }
+
+double DataManager::timePlayOneGame() const {
+    const auto opened = SaveLoad::LoadDate(SaveID::TimeOpenGame);  // logs an unreadable date
+    if (!opened) return 0;
+    const double seconds = std::chrono::duration<double>(timeNow() - *opened).count();
+    if (seconds < 0) {
+        Log::Error("play time: the clock is now before the opening mark (" +
+                   Store::Get().GetString(SaveID::TimeOpenGame) + "); counting no time");
+        return 0;
+    }
+    return seconds;
+}
+
+int DataManager::TimeOnDay() const {
+    return Store::Get().GetInt(SaveID::TimeOnDay, 0) + static_cast<int>(timePlayOneGame());
+}
+
+void DataManager::EventSesiontimeOnday() {
+    ReturnTimeOnDay();
+    ReturnNumberOpenGameOnday();
+}
+
+void DataManager::ReturnTimeOnDay() { Store::Get().SetInt(SaveID::TimeOnDay, TimeOnDay()); }
+
+void DataManager::ReturnNumberOpenGameOnday() {
+    KeyValueStore& store = Store::Get();
+    store.SetInt(SaveID::NumberTimeUserPlayOnDay, store.GetInt(SaveID::NumberTimeUserPlayOnDay, 0) + 1);
 }
 
 int DataManager::LoadData_TotalShopItem(TypeItemBuy type) const {
@@ -39,4 +129,14 @@ int DataManager::LoadData_LevelItemUpgrade(TypeItemUpgrade type) const {
 
 void DataManager::Setdata_LevelItemUpgrade(TypeItemUpgrade type, int number) {
     if (auto* e = EntryAt(shopModel.shop_Upgrades, type, "shop_Upgrades")) e->levelCurent = number;
+}
+
+void DataManager::ShowAdsInter() {
+    if (!Modules::HaveInternet() || !canShowAds) return;
+    if (AdsManager::_instance) AdsManager::_instance->display();
+    else Log::Error("ShowAdsInter: no AdsManager exists; no interstitial");
+    canShowAds = false;
+    adsCooldown_->Cancel();
+    *adsCooldown_ = DelayAction(DataManagerDefaults{}.interstitialSpacing, [this] { canShowAds = true; },
+                                TimeKind::Real);
 }

@@ -2,11 +2,11 @@
 
 #include <ctime>
 
+#include "persistence/Clock.h"
+
 namespace DateText {
 std::string Format(Clock::time_point t) {
-    const std::time_t secs = Clock::to_time_t(t);
-    std::tm local{};
-    localtime_r(&secs, &local);
+    const std::tm local = ::Clock::Local(t);
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
     return buf;

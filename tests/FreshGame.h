@@ -1,7 +1,7 @@
 #pragma once
 // A fixture that starts the game over an in-memory store: a persistent manager with
-// the shipped catalogue, then the start-up load. Restart() is a new start of the
-// application over the same store.
+// the shipped catalogue, whose creation runs the start-up load. Restart() is a new
+// start of the application over the same store.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -32,6 +32,5 @@ struct FreshGame : ::testing::Test {
         Achievements::Reset();
         manager = std::make_unique<DataManager>();
         manager->Awake();
-        Modules::GetSaveData();
     }
 };

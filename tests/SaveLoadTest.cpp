@@ -125,11 +125,12 @@ TEST_F(SaveLoadTest, DatesAndDayFlagsAreDirectEntries) {
     store->SetString(SaveID::FreeSpin, "True");
     EXPECT_FALSE(SaveLoad::LoadDayFlag(SaveID::FreeSpin));
 
-    EXPECT_EQ(SaveLoad::LoadDate(SaveID::TimeQuitSpin), std::nullopt);
+    // Start-up writes the opening and new-day dates; the quit date waits for the quit.
+    EXPECT_EQ(SaveLoad::LoadDate(SaveID::TimeQuitGame), std::nullopt);
     LogCapture log;
-    store->SetString(SaveID::TimeQuitSpin, "05/03/2024 10:00");
-    EXPECT_EQ(SaveLoad::LoadDate(SaveID::TimeQuitSpin), std::nullopt);
-    EXPECT_TRUE(log.Contains("'TimeQuitSpin'"));
+    store->SetString(SaveID::TimeQuitGame, "05/03/2024 10:00");
+    EXPECT_EQ(SaveLoad::LoadDate(SaveID::TimeQuitGame), std::nullopt);
+    EXPECT_TRUE(log.Contains("'TimeQuitGame'"));
 }
 
 TEST(DateTextTest, ParsesOnlyItsOwnForm) {

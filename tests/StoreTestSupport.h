@@ -94,24 +94,42 @@ inline CrashLoopResult RunStoreCrashLoop(const std::string& dir, int kills, unsi
 
     Store::Install(std::make_unique<MemoryStore>());
     for (int k = 0; k < kills; ++k) {
+        // The child reports once it is saving, so the random delay always lands mid-save
+        // however slow the machine is to start a process and open the file.
+        int ready[2];
+        if (::pipe(ready) != 0) {
+            result.failure = "pipe failed";
+            return result;
+        }
         const pid_t pid = ::fork();
         if (pid < 0) {
             result.failure = "fork failed";
             return result;
         }
         if (pid == 0) {
+            ::close(ready[0]);
             if (!Store::OpenFile(dir)) ::_exit(3);
             int next = 0;
             for (const auto& key : keys) {
                 const std::string v = SaveLoadData::LoadData(key, true);
                 if (!v.empty()) next = std::max(next, std::stoi(v) + 1);
             }
-            for (;; ++next) {
+            for (bool first = true;; ++next) {
                 Store::Get().SetInt("SaveCount", next);
                 SaveLoadData::SaveData(keys[next % K], std::to_string(next), true);
+                if (first) {
+                    first = false;
+                    const char byte = 1;
+                    (void)!::write(ready[1], &byte, 1);
+                    ::close(ready[1]);
+                }
                 if (next % 64 == 0) Store::Get().FlushDurable();  // kills land mid-checkpoint too
             }
         }
+        ::close(ready[1]);
+        char byte = 0;
+        (void)!::read(ready[0], &byte, 1);  // 0 bytes when the child died before saving
+        ::close(ready[0]);
         ::usleep(std::uniform_int_distribution<int>(0, maxDelayUs)(rng));
         ::kill(pid, SIGKILL);
         int status = 0;

@@ -1,0 +1,42 @@
+#pragma once
+// A sound loaded by name from the assets ("Sounds/click" finds Sounds/click.wav, else
+// Sounds/click.ogg). Clips are shared and cached by name; a clip that cannot be found
+// or read is null, with one error line naming it, and playing null is silent.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AudioClip {
+public:
+    // Null when no file is there or it is not a WAV or Ogg Vorbis sound; the miss is
+    // remembered, so asking again does not repeat the error.
+    static std::shared_ptr<const AudioClip> Load(const std::string& name);
+    // A clip from bytes already in memory; `name` is what logs and the debug view show.
+    static std::shared_ptr<const AudioClip> FromBytes(const std::string& name, std::vector<unsigned char> bytes);
+    // Forgets every cached clip and miss (tests that swap the assets folder).
+    static void ClearCache();
+
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    const std::string& name() const { return name_; }
+    float length() const { return length_; }  // seconds of sound, from the decoded data
+    int frequency() const { return frequency_; }
+    int channels() const { return channels_; }
+    // The file as read; the mixer decodes it when the clip first plays.
+    const std::vector<unsigned char>& bytes() const { return bytes_; }
+    uint64_t serial() const { return serial_; }  // never reused, unlike addresses
+
+private:
+    AudioClip() = default;
+    std::string name_;
+    std::vector<unsigned char> bytes_;
+    float length_ = 0;
+    int frequency_ = 0;
+    int channels_ = 0;
+    uint64_t serial_ = 0;
+};
+
+using AudioClipRef = std::shared_ptr<const AudioClip>;

@@ -1,0 +1,102 @@
+#include "platform/AudioSource.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/AudioBackend.h"
+#include "platform/Fields.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+
+REGISTER_COMPONENT(AudioSource);
+
+AudioSource::AudioSource() { audio_detail::AddSource(this); }
+AudioSource::AudioSource(const AudioSource& o)
+    : ComponentT<AudioSource>(o),
+      clip(o.clip),
+      loop(o.loop),
+      playOnAwake(o.playOnAwake),
+      mute(o.mute),
+      spatialBlend(o.spatialBlend),
+      minDistance(o.minDistance),
+      maxDistance(o.maxDistance),
+      volume_(o.volume_) {
+    audio_detail::AddSource(this);
+}
+AudioSource::~AudioSource() {
+    Stop();
+    audio_detail::RemoveSource(this);
+}
+
+void AudioSource::SetVolume(float v) { volume_ = Mathf::Clamp01(v); }
+
+void AudioSource::Play() {
+    Stop();
+    if (!clip) return;
+    if (!isActiveAndEnabled()) {
+        Log::Info("audio source on " + (gameObject() ? gameObject()->name : std::string("nothing")) +
+                  ": not played while it is disabled");
+        return;
+    }
+    voice_.value = audio_detail::StartVoice(clip, volume_, loop, {}, this);
+}
+
+void AudioSource::Stop() {
+    audio_detail::StopVoice(*voice_);
+    voice_.value = 0;
+}
+
+void AudioSource::Pause() { audio_detail::SetVoicePaused(*voice_, true); }
+void AudioSource::UnPause() { audio_detail::SetVoicePaused(*voice_, false); }
+
+bool AudioSource::isPlaying() const {
+    const AudioVoice* v = audio_detail::FindVoice(*voice_);
+    return v && !v->paused;
+}
+
+float AudioSource::time() const {
+    const AudioVoice* v = audio_detail::FindVoice(*voice_);
+    return v ? v->time : 0;
+}
+
+void AudioSource::FadeVolume(float target, float seconds, std::function<void()> onDone, TimeKind kind) {
+    fade_.value = {true, volume_, Mathf::Clamp01(target), std::max(0.0f, seconds), 0, kind, std::move(onDone)};
+}
+
+void AudioSource::StepFade() {
+    Fade& f = *fade_;
+    if (!f.active) return;
+    f.elapsed += f.kind == TimeKind::Game ? Time::deltaTime : Time::unscaledDeltaTime;
+    const float t = f.duration > 0 ? f.elapsed / f.duration : 1;
+    SetVolume(Mathf::Lerp(f.from, f.to, t));
+    if (t < 1) return;
+    // The callback may start the next fade on this very source.
+    auto done = std::move(f.onDone);
+    f = {};
+    if (done) done();
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+    CancelFade();
+}
+
+void AudioSource::ReadFields(const nlohmann::json& j) {
+    std::string clipName;
+    Fields::Read(j, "clip", clipName);
+    if (!clipName.empty()) clip = AudioClip::Load(clipName);
+    float v = volume_;
+    Fields::Read(j, "volume", v);
+    SetVolume(v);
+    Fields::Read(j, "loop", loop);
+    Fields::Read(j, "playOnAwake", playOnAwake);
+    Fields::Read(j, "mute", mute);
+    Fields::Read(j, "spatialBlend", spatialBlend);
+    Fields::Read(j, "minDistance", minDistance);
+    Fields::Read(j, "maxDistance", maxDistance);
+}
