@@ -17,6 +17,9 @@ std::string UsageText() {
            "  --seed S          seed of the random generator (default 1)\n"
            "  --data-dir DIR    folder of the save store\n"
            "  --assets DIR      read assets from DIR\n"
+           "  --scene NAME      start in scene NAME instead of Boot (Demo shows the renderer)\n"
+           "  --size WxH        window or headless picture size in pixels (default 1280x720)\n"
+           "  --screenshot N:FILE  save frame N (from 1) as a PNG; may be repeated\n"
            "  --dump-store      print every store entry (key, type, value) and exit\n"
            "  --help            this text\n";
 }
@@ -43,6 +46,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(cl.dataDir) || cl.dataDir.empty()) return {std::nullopt, "--data-dir needs a folder"};
         } else if (a == "--assets") {
             if (!value(cl.assetsDir) || cl.assetsDir.empty()) return {std::nullopt, "--assets needs a folder"};
+        } else if (a == "--scene") {
+            if (!value(cl.scene) || cl.scene.empty()) return {std::nullopt, "--scene needs a scene name"};
+        } else if (a == "--size") {
+            const size_t x = value(v) ? v.find('x') : std::string::npos;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), cl.width) ||
+                !ParseNumber(v.substr(x + 1), cl.height) || cl.width <= 0 || cl.height <= 0)
+                return {std::nullopt, "--size needs WIDTHxHEIGHT in pixels, e.g. 1280x720"};
+        } else if (a == "--screenshot") {
+            const size_t colon = value(v) ? v.find(':') : std::string::npos;
+            int frame = 0;
+            if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), frame) || frame < 1 ||
+                colon + 1 >= v.size())
+                return {std::nullopt, "--screenshot needs FRAME:FILE with a frame number from 1, e.g. 60:shot.png"};
+            cl.screenshots[frame] = v.substr(colon + 1);
         } else {
             return {std::nullopt, "unknown option '" + a + "' (see --help)"};
         }

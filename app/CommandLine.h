@@ -1,5 +1,6 @@
 #pragma once
 // The zumbora command line.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@ struct CommandLine {
     unsigned long long seed = 1;
     std::string dataDir;
     std::string assetsDir;
+    std::string scene;                        // first scene; empty: "Boot"
+    int width = 1280;                         // window or headless picture
+    int height = 720;
+    std::map<int, std::string> screenshots;  // frame number -> PNG path
 };
 
 struct ParseResult {

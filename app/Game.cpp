@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/Engine.h"
+#include "platform/App.h"
+#include "platform/Audio.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
@@ -53,16 +54,17 @@ int RunGame(const CommandLine& o) {
         DumpStore();
         return 0;
     }
-    if (!o.headless) {
-        std::fprintf(stderr, "zumbora: the window is not available in this build yet; use --headless\n");
-        return 1;
-    }
-    SceneManager::LoadSceneNow("Boot");
-    const int frames = o.frames < 0 ? 600 : o.frames;
-    for (int i = 0; i < frames && !Engine::QuitRequested(); ++i) Engine::Frame(1.0f / 60.0f);
-    // A quit asked for during the frames has already told every component.
-    if (!Engine::QuitRequested()) Engine::Quit();
+    AppOptions app;
+    app.headless = o.headless;
+    app.width = o.width;
+    app.height = o.height;
+    app.frames = o.frames < 0 && o.headless ? 600 : o.frames;
+    app.screenshots = o.screenshots;
+    app.startScene = o.scene.empty() ? "Boot" : o.scene;
+    Audio::Init(o.headless);
+    const int code = App::Run(app);
+    Audio::Shutdown();
     Store::Get().FlushDurable();
-    std::printf("headless: %d frames\n", frames);
-    return 0;
+    if (o.headless && code == 0) std::printf("headless: %d frames\n", app.frames);
+    return code;
 }

@@ -28,29 +28,6 @@ Object* Object::FindById(ObjectId id) {
     return it == Reg().objects.end() ? nullptr : it->second;
 }
 
-// ---- Affine2D ---------------------------------------------------------------
-
-Affine2D Affine2D::operator*(const Affine2D& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-            a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
-}
-
-Affine2D Affine2D::Inverse() const {
-    const float det = a * d - b * c;
-    if (std::fabs(det) < 1e-12f) return {};
-    const float id = 1.0f / det;
-    Affine2D r{d * id, -b * id, -c * id, a * id, 0, 0};
-    r.tx = -(r.a * tx + r.c * ty);
-    r.ty = -(r.b * tx + r.d * ty);
-    return r;
-}
-
-Affine2D Affine2D::TRS(Vector2 t, float degrees, Vector2 s) {
-    const float r = degrees * Mathf::Deg2Rad;
-    const float cs = std::cos(r), sn = std::sin(r);
-    return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
-}
-
 // ---- Transform ----------------------------------------------------------------
 
 Transform* Transform::parent() const {

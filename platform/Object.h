@@ -15,6 +15,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/Affine2.h"
 #include "platform/Math.h"
 
 class GameObject;
@@ -82,10 +83,8 @@ private:
     std::unordered_map<ObjectId, Object*> map_;
 };
 
-// 2D affine transform: rotation and scale in the plane, plus a z for ordering.
-struct Affine2D {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx; y' = b x + d y + ty
-    Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+// Scene transforms use the same affine type as skeletons.
+using Affine2D = Affine2; }
     Vector2 ApplyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     Affine2D operator*(const Affine2D& o) const;  // this after o
     Affine2D Inverse() const;

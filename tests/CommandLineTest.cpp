@@ -12,10 +12,28 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
         {{"--seed", "1x"}, false},
         {{"--data-dir"}, false},
         {{"--bogus"}, false},
+        {{"--scene"}, false},
+        {{"--size", "640x"}, false},
+        {{"--size", "0x480"}, false},
+        {{"--screenshot", "0:a.png"}, false},
+        {{"--screenshot", "12"}, false},
+        {{"--screenshot", "12:"}, false},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);
         EXPECT_EQ(r.options.has_value(), c.ok) << c.args.back();
-        if (!c.ok) EXPECT_FALSE(r.error.empty());
+        if (!c.ok) {
+            EXPECT_FALSE(r.error.empty());
+        }
     }
+}
+
+TEST(CommandLine, ReadsSceneSizeAndScreenshots) {
+    auto r = ParseCommandLine({"--scene", "Demo", "--size", "640x360", "--screenshot", "1:a.png", "--screenshot",
+                               "30:dir/b.png"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->scene, "Demo");
+    EXPECT_EQ(r.options->width, 640);
+    EXPECT_EQ(r.options->height, 360);
+    EXPECT_EQ(r.options->screenshots, (std::map<int, std::string>{{1, "a.png"}, {30, "dir/b.png"}}));
 }

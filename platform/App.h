@@ -1,0 +1,24 @@
+#pragma once
+// The real loop: opens a window (or a headless picture), then each frame pumps events
+// (quit, pause when the window loses focus or is minimised, input to Input's sink), runs
+// Engine::Frame with the real frame time (a fixed 1/60 s headless), draws, saves the
+// screenshots asked for that frame and shows it; it stops after `frames` frames, on
+// quit, or when the engine asks to quit.
+#include <map>
+#include <string>
+
+struct AppOptions {
+    bool headless = false;
+    int width = 1280;
+    int height = 720;
+    std::string title = "Zumbora";
+    int frames = -1;                          // frames to run; -1 until quit
+    std::map<int, std::string> screenshots;  // frame number (the first frame is 1) -> PNG path
+    std::string startScene;                   // loaded before the first frame when set
+};
+
+namespace App {
+// 0 when the run ended normally; non-zero, with a clear message on stderr, when the
+// window or the headless picture cannot be made, or a screenshot could not be written.
+int Run(const AppOptions& options);
+}  // namespace App

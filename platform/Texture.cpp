@@ -1,0 +1,182 @@
+#include "platform/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace {
+bool EndsWithSvg(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string ext = name.substr(name.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".svg";
+}
+
+SDL_Surface* MakePlaceholder() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, Texture::kPlaceholderSize, Texture::kPlaceholderSize, 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+    if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 255, 255));
+    return s;
+}
+
+// Decoded pixels in the one layout every renderer blits fastest, or null with `why` set.
+SDL_Surface* DecodeFile(const std::string& name, std::string& why) {
+    auto bytes = Resources::ReadBytes(name);  // logs the path when it cannot be opened
+    if (!bytes) {
+        why = "cannot be read";
+        return nullptr;
+    }
+    if (bytes->empty()) {
+        why = "is empty";
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    SDL_Surface* raw = EndsWithSvg(name) ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    if (!raw) {
+        why = std::string("cannot be decoded (") + IMG_GetError() + ")";
+        return nullptr;
+    }
+    if (raw->w <= 0 || raw->h <= 0 || raw->w > Texture::kMaxSize || raw->h > Texture::kMaxSize) {
+        why = "has an unusable size " + std::to_string(raw->w) + "x" + std::to_string(raw->h);
+        SDL_FreeSurface(raw);
+        return nullptr;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!converted) why = std::string("cannot be converted (") + SDL_GetError() + ")";
+    return converted;
+}
+
+bool AllOpaque(SDL_Surface* s) {
+    if (SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
+std::unordered_map<std::string, std::unique_ptr<Texture>>& Cache() {
+    static std::unordered_map<std::string, std::unique_ptr<Texture>> cache;
+    return cache;
+}
+}  // namespace
+
+Texture::Texture(std::string name) : name_(std::move(name)) { Decode(true); }
+
+Texture::~Texture() {
+    ReleaseNative();
+    if (pixels_) SDL_FreeSurface(pixels_);
+}
+
+void Texture::Decode(bool logErrors) {
+    std::string why;
+    pixels_ = placeholder_ ? nullptr : DecodeFile(name_, why);
+    if (!pixels_) {
+        if (logErrors && !placeholder_) Log::Error("texture " + name_ + ": the file " + why + "; drawing a magenta placeholder");
+        placeholder_ = true;
+        pixels_ = MakePlaceholder();
+    }
+    if (pixels_) {
+        width_ = pixels_->w;
+        height_ = pixels_->h;
+        opaque_ = AllOpaque(pixels_);
+    }
+}
+
+SDL_Texture* Texture::Native(SDL_Renderer* renderer, bool software) {
+    if (native_ && nativeOwner_ == renderer) return native_;
+    ReleaseNative();
+    if (!pixels_) Decode(false);
+    if (!pixels_ || !renderer) return nullptr;
+    native_ = SDL_CreateTextureFromSurface(renderer, pixels_);
+    if (!native_) {
+        Log::Error("texture " + name_ + ": cannot upload (" + SDL_GetError() + ")");
+        return nullptr;
+    }
+    nativeOwner_ = renderer;
+    SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(native_, SDL_ScaleModeLinear);
+    if (!software) {
+        // The pixels live on in the upload; decode again only if the renderer is replaced.
+        SDL_FreeSurface(pixels_);
+        pixels_ = nullptr;
+    }
+    return native_;
+}
+
+SDL_Texture* Texture::Resampled(SDL_Renderer* renderer, int w, int h) {
+    if (!IsUploadedTo(renderer) || !pixels_ || w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize) return nullptr;
+    ++uses_;
+    for (Variant& v : variants_)
+        if (v.w == w && v.h == h) {
+            v.lastUse = uses_;
+            return v.texture;
+        }
+    const bool steady = w == lastAskW_ && h == lastAskH_;
+    lastAskW_ = w;
+    lastAskH_ = h;
+    if (!steady) return nullptr;
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!scaled) return nullptr;
+    SDL_Texture* t = SDL_SoftStretchLinear(pixels_, nullptr, scaled, nullptr) == 0
+                         ? SDL_CreateTextureFromSurface(renderer, scaled)
+                         : nullptr;
+    SDL_FreeSurface(scaled);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // A piece a pixel off its size still rescales; at that size nearest looks the same and costs less.
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    if (variants_.size() >= 2) {
+        auto oldest = std::min_element(variants_.begin(), variants_.end(),
+                                       [](const Variant& a, const Variant& b) { return a.lastUse < b.lastUse; });
+        SDL_DestroyTexture(oldest->texture);
+        variants_.erase(oldest);
+    }
+    variants_.push_back({w, h, t, uses_});
+    return t;
+}
+
+void Texture::ReleaseNative() {
+    for (Variant& v : variants_) SDL_DestroyTexture(v.texture);
+    variants_.clear();
+    if (native_) SDL_DestroyTexture(native_);
+    native_ = nullptr;
+    nativeOwner_ = nullptr;
+}
+
+namespace TextureCache {
+Texture* Get(const std::string& name) {
+    auto& c = Cache();
+    auto it = c.find(name);
+    if (it != c.end()) return it->second.get();
+    auto t = std::make_unique<Texture>(name);
+    Texture* raw = t.get();
+    c.emplace(name, std::move(t));
+    return raw;
+}
+
+bool Has(const std::string& name) { return Cache().count(name) > 0; }
+size_t Count() { return Cache().size(); }
+
+void ReleaseNative(SDL_Renderer* renderer) {
+    for (auto& [name, t] : Cache())
+        if (t->IsUploadedTo(renderer)) t->ReleaseNative();
+}
+
+void Clear() { Cache().clear(); }
+}  // namespace TextureCache

@@ -1,0 +1,512 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "app/DemoScene.h"
+#include "platform/App.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/Object.h"
+#include "platform/RenderTarget.h"
+#include "platform/Renderer.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "platform/Settings.h"
+#include "platform/SortingLayers.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Texture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kGreen{0, 1, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+constexpr Color kMagenta{1, 0, 1, 1};
+constexpr Color kSky{0.2f, 0.2f, 0.2f, 1};
+
+::testing::AssertionResult Near(Color got, Color want, float tolerance = 0.03f) {
+    if (std::fabs(got.r - want.r) <= tolerance && std::fabs(got.g - want.g) <= tolerance &&
+        std::fabs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
+                                         << want.r << ", " << want.g << ", " << want.b << ")";
+}
+
+// A scene with a camera over a 200x100 headless picture: 50 pixels per world unit,
+// x from -2 to 2 and y from -1 to 1. Test pictures are written as SVG into a scratch folder.
+struct RenderTest : ::testing::Test {
+    std::string oldRoot;
+    fs::path dir;
+    std::unique_ptr<RenderTarget> target;
+    Camera* camera = nullptr;
+
+    void SetUp() override {
+        Engine::Reset();
+        TextureCache::Clear();
+        Material::ForgetShared();
+        SortingLayers::Reload();
+        Settings::All();  // read the real settings before the root moves to the scratch folder
+        oldRoot = Resources::Root();
+        dir = fs::temp_directory_path() / ("zumbora-render-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Resources::SetRoot(dir.string());
+        SceneManager::Register("RenderTest", [](Scene&) {});
+        SceneManager::LoadSceneNow("RenderTest");
+        target = RenderTarget::OpenHeadless(200, 100);
+        ASSERT_TRUE(target);
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform().SetPosition(Vector3{0, 0, -10});
+        camera = cam->AddComponent<Camera>();
+        camera->orthographicSize = 1;
+        camera->backgroundColor = kSky;
+    }
+    void TearDown() override {
+        Engine::Reset();
+        target.reset();
+        TextureCache::Clear();
+        Material::ForgetShared();
+        Resources::SetRoot(oldRoot);
+        fs::remove_all(dir);
+    }
+
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+    // A 100x100 picture (one world unit): `first` on the left (or top) half, `second` on the other.
+    void WriteSvg(const std::string& name, const char* first, const char* second = nullptr, bool topBottom = false) {
+        const std::string a = topBottom ? "x=\"0\" y=\"0\" width=\"100\" height=\"50\"" : "x=\"0\" y=\"0\" width=\"50\" height=\"100\"";
+        const std::string b = topBottom ? "x=\"0\" y=\"50\" width=\"100\" height=\"50\"" : "x=\"50\" y=\"0\" width=\"50\" height=\"100\"";
+        Write(name, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><rect " + a + " fill=\"" +
+                        first + "\"/><rect " + b + " fill=\"" + (second ? second : first) + "\"/></svg>");
+    }
+    SpriteRenderer* Sprite(const std::string& texture, Vector3 position, const char* layer = "Default", int order = 0) {
+        auto* g = GameObject::Create(texture);
+        g->transform().SetPosition(position);
+        auto* r = g->AddComponent<SpriteRenderer>();
+        r->sprite = texture;
+        r->sortingLayerName = layer;
+        r->sortingOrder = order;
+        return r;
+    }
+    Image Draw() {
+        Renderer::Render(*target);
+        target->Present();
+        Image image;
+        EXPECT_TRUE(target->ReadPixels(image));
+        return image;
+    }
+    // The pixel under a world point.
+    Color At(const Image& image, Vector2 world) const {
+        const Vector2 s = camera->WorldToScreenPoint(world);
+        const int x = static_cast<int>(std::floor(s.x));
+        const int y = static_cast<int>(std::floor(image.height - s.y));
+        if (x < 0 || y < 0 || x >= image.width || y >= image.height) return {-1, -1, -1, -1};
+        return image.ColorAt(x, y);
+    }
+};
+}  // namespace
+
+TEST(CameraTest, ScreenAndWorldPointsConvertBothWays) {
+    Engine::Reset();
+    SceneManager::Register("CameraTest", [](Scene&) {});
+    SceneManager::LoadSceneNow("CameraTest");
+    auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
+    struct Case {
+        int width, height;
+        float size;
+        Vector3 camera;
+        Vector2 screen, world;
+    };
+    const Case cases[] = {
+        // 1280x720 at half-height 5: 72 pixels per unit, the centre of the screen on the camera.
+        {1280, 720, 5, {10, 2, -10}, {640, 360}, {10, 2}},
+        {1280, 720, 5, {10, 2, -10}, {0, 0}, {10 - 640 / 72.0f, -3}},
+        {1280, 720, 5, {10, 2, -10}, {1280, 720}, {10 + 640 / 72.0f, 7}},
+        {1280, 720, 5, {10, 2, -10}, {712, 432}, {11, 3}},
+        // A portrait phone: the width shrinks with the aspect, the height stays 2 x size.
+        {1080, 1920, 5, {0, 0, -10}, {540, 1920}, {0, 5}},
+        {1080, 1920, 5, {0, 0, -10}, {0, 960}, {-2.8125f, 0}},
+        // Zoomed in: half-height 2.5 doubles the pixels per unit.
+        {1280, 720, 2.5f, {0, 0, -10}, {784, 360}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        Screen::Set(c.width, c.height);
+        cam->orthographicSize = c.size;
+        cam->transform().SetPosition(c.camera);
+        const Vector3 w = cam->ScreenToWorldPoint(Vector3{c.screen, 10});
+        EXPECT_NEAR(w.x, c.world.x, 1e-3f) << c.screen.x << "," << c.screen.y;
+        EXPECT_NEAR(w.y, c.world.y, 1e-3f) << c.screen.x << "," << c.screen.y;
+        EXPECT_NEAR(w.z, c.camera.z + 10, 1e-4f);
+        const Vector2 s = cam->WorldToScreenPoint(c.world);
+        EXPECT_NEAR(s.x, c.screen.x, 1e-2f);
+        EXPECT_NEAR(s.y, c.screen.y, 1e-2f);
+        EXPECT_NEAR(cam->aspect(), static_cast<float>(c.width) / c.height, 1e-5f);
+    }
+    Screen::Set(1280, 720);
+    Engine::Reset();
+}
+
+TEST(CameraTest, MainIsTheTaggedCameraElseTheFirstLiveOne) {
+    Engine::Reset();
+    SceneManager::Register("CameraTest", [](Scene&) {});
+    SceneManager::LoadSceneNow("CameraTest");
+    EXPECT_EQ(Camera::main(), nullptr);
+    auto* first = GameObject::Create("first")->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), first);
+    auto* tagged = GameObject::Create("tagged");
+    tagged->tag = "MainCamera";
+    auto* main = tagged->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), main);
+    tagged->SetActive(false);
+    EXPECT_EQ(Camera::main(), first);
+    Engine::Reset();
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST_F(RenderTest, DrawOrderIsLayerThenOrderThenFartherZThenCreation) {
+    SpriteRenderer* ground = Sprite("", {0, 0, 0}, "Ground");
+    SpriteRenderer* back = Sprite("", {0, 0, 0}, "Background", 5);
+    SpriteRenderer* near = Sprite("", {0, 0, 0}, "Default");
+    SpriteRenderer* far = Sprite("", {0, 0, 5}, "Default");
+    SpriteRenderer* lower = Sprite("", {0, 0, -3}, "Default", -1);
+    SpriteRenderer* later = Sprite("", {0, 0, 0}, "Default");
+    const std::vector<Renderable*> want{back, lower, far, near, later, ground};
+    EXPECT_EQ(Renderer::DrawOrder(), want);
+
+    // Hidden or disabled renderers leave the list; coming back keeps their creation place.
+    near->SetEnabled(false);
+    far->gameObject()->SetActive(false);
+    EXPECT_EQ(Renderer::DrawOrder(), (std::vector<Renderable*>{back, lower, later, ground}));
+    far->gameObject()->SetActive(true);
+    near->SetEnabled(true);
+    EXPECT_EQ(Renderer::DrawOrder(), want);
+
+    // A copy is a later creation; a destroyed renderer is gone after the frame.
+    auto* copy = GameObject::Instantiate(near->gameObject())->GetComponent<SpriteRenderer>();
+    GameObject::Destroy(ground->gameObject());
+    Engine::Frame(0.02f);
+    EXPECT_EQ(Renderer::DrawOrder(), (std::vector<Renderable*>{back, lower, far, near, later, copy}));
+}
+
+TEST_F(RenderTest, UnknownSortingLayerLogsOnceAndDrawsAsDefault) {
+    LogCapture log;
+    SpriteRenderer* odd = Sprite("", {0, 0, 0}, "Nowhere", 1);
+    SpriteRenderer* plain = Sprite("", {0, 0, 0}, "Default", 0);
+    EXPECT_EQ(Renderer::DrawOrder(), (std::vector<Renderable*>{plain, odd}));
+    Renderer::DrawOrder();
+    int mentions = 0;
+    for (const auto& e : log.Errors()) mentions += e.find("'Nowhere'") != std::string::npos;
+    EXPECT_EQ(mentions, 1);
+}
+
+TEST_F(RenderTest, SpritesLandWhereTheCameraSaysInTheirOrder) {
+    WriteSvg("red.svg", "#ff0000");
+    WriteSvg("green.svg", "#00ff00");
+    WriteSvg("blue.svg", "#0000ff");
+    Sprite("red.svg", {-1.5f, 0, 0});
+    // Overlaps: a later layer covers an earlier one whatever the creation order.
+    Sprite("green.svg", {0, 0, 0}, "Player");
+    auto* under = Sprite("red.svg", {0, 0, 0}, "Background");
+    under->size = {2, 1};
+    // Same layer: the higher order covers.
+    Sprite("blue.svg", {1.5f, 0.2f, 0}, "Items", 1);
+    Sprite("red.svg", {1.5f, -0.2f, 0}, "Items", 0);
+    for (int frame = 0; frame < 2; ++frame) {  // the second frame draws from resampled copies
+        const Image image = Draw();
+        EXPECT_TRUE(Near(At(image, {-1.5f, 0}), kRed));
+        EXPECT_TRUE(Near(At(image, {-1.5f, 0.7f}), kSky)) << "above the sprite";
+        EXPECT_TRUE(Near(At(image, {-1.5f, -0.7f}), kSky)) << "below the sprite";
+        EXPECT_TRUE(Near(At(image, {0, 0}), kGreen));
+        EXPECT_TRUE(Near(At(image, {0.8f, 0}), kRed)) << "the wide background sprite shows beside";
+        EXPECT_TRUE(Near(At(image, {1.5f, 0.1f}), kBlue));
+        EXPECT_TRUE(Near(At(image, {1.5f, -0.6f}), kRed));
+    }
+}
+
+TEST_F(RenderTest, TransformPivotAndFlipPlaceThePicture) {
+    WriteSvg("halves.svg", "#ff0000", "#00ff00");
+    WriteSvg("tb.svg", "#ff0000", "#00ff00", true);
+    // Mirrored sideways, top stays top; mirrored upside down, it does not.
+    auto* sideways = Sprite("tb.svg", {-1.5f, 0.5f, 0});
+    sideways->flipX = true;
+    auto* upsideDown = Sprite("tb.svg", {0, -0.5f, 0});
+    upsideDown->size = {1, 0.5f};
+    upsideDown->flipY = true;
+    // Pivot at the bottom-left corner: the picture grows up and right from the position.
+    auto* corner = Sprite("halves.svg", {-2, -1, 0});
+    corner->pivot = {0, 0};
+    // Mirrored: green on the left.
+    auto* flipped = Sprite("halves.svg", {0, 0.5f, 0});
+    flipped->size = {1, 0.5f};
+    flipped->flipX = true;
+    // Scaled by its parent and turned a quarter: a tall bar, red half on the bottom.
+    auto* parent = GameObject::Create("parent");
+    parent->transform().SetPosition(Vector3{1.5f, 0, 0});
+    parent->transform().SetLocalScale({2, 2});
+    auto* child = GameObject::Create("child", parent);
+    child->transform().SetLocalRotation(90);
+    auto* bar = child->AddComponent<SpriteRenderer>();
+    bar->sprite = "halves.svg";
+    bar->size = {0.8f, 0.2f};
+    for (int frame = 0; frame < 2; ++frame) {
+        const Image image = Draw();
+        EXPECT_TRUE(Near(At(image, {-1.75f, -0.5f}), kRed));
+        EXPECT_TRUE(Near(At(image, {-1.25f, -0.5f}), kGreen));
+        EXPECT_TRUE(Near(At(image, {-1.5f, 0.75f}), kRed));
+        EXPECT_TRUE(Near(At(image, {-1.5f, 0.25f}), kGreen));
+        EXPECT_TRUE(Near(At(image, {0, -0.375f}), kGreen));
+        EXPECT_TRUE(Near(At(image, {0, -0.625f}), kRed));
+        EXPECT_TRUE(Near(At(image, {-0.5f, -0.9f}), kSky));
+        EXPECT_TRUE(Near(At(image, {-0.25f, 0.5f}), kGreen));
+        EXPECT_TRUE(Near(At(image, {0.25f, 0.5f}), kRed));
+        EXPECT_TRUE(Near(At(image, {1.5f, -0.5f}), kRed));
+        EXPECT_TRUE(Near(At(image, {1.5f, 0.5f}), kGreen));
+        EXPECT_TRUE(Near(At(image, {1.0f, 0}), kSky)) << "turned, the bar is narrow across";
+    }
+}
+
+TEST_F(RenderTest, TiledSpritesRepeatAndASharedMaterialScrollsThemAll) {
+    WriteSvg("halves.svg", "#ff0000", "#00ff00");
+    auto strip = [&](float y) {
+        auto* r = Sprite("halves.svg", {-2, y, 0});
+        r->drawMode = SpriteDrawMode::Tiled;
+        r->size = {4, 0.5f};
+        r->pivot = {0, 0.5f};
+        r->sharedMaterial = Material::Shared("Strip");
+        return r;
+    };
+    strip(0.5f);
+    strip(-0.5f);
+    // Between the strips, half a picture tall: the bottom half (v runs up), until scrolled up by half.
+    WriteSvg("tb.svg", "#ff0000", "#00ff00", true);
+    auto* square = Sprite("tb.svg", {0, 0, 0});
+    square->drawMode = SpriteDrawMode::Tiled;
+    square->size = {0.5f, 0.5f};
+    square->sharedMaterial = Material::Shared("Column");
+    const float xs[] = {-1.75f, -1.25f, -0.75f, -0.25f, 0.25f, 1.75f};
+    auto expectStripes = [&](bool redFirst) {
+        const Image image = Draw();
+        for (float y : {0.5f, -0.5f})
+            for (float x : xs) {
+                const bool leftHalf = x - std::floor(x) < 0.5f;
+                EXPECT_TRUE(Near(At(image, {x, y}), leftHalf == redFirst ? kRed : kGreen)) << x << "," << y;
+            }
+    };
+    expectStripes(true);
+    EXPECT_TRUE(Near(At(Draw(), {0, 0}), kGreen));
+    Material::Shared("Column")->mainTextureOffset = {0, 0.5f};
+    EXPECT_TRUE(Near(At(Draw(), {0, 0}), kRed));
+    // Half a picture along: every stripe of both strips swaps colour.
+    Material::Shared("Strip")->mainTextureOffset = {0.5f, 0};
+    expectStripes(false);
+    expectStripes(false);
+    Material::Shared("Strip")->mainTextureOffset = {1.5f, 0};
+    expectStripes(false);
+}
+
+TEST_F(RenderTest, TiledStripLeavesNoSeamBetweenRepeats) {
+    // 37 pixels at 100 per unit make 18.5 screen pixels a repeat: edges fall between pixels.
+    Write("tile.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"37\" height=\"37\">"
+                      "<rect width=\"37\" height=\"37\" fill=\"#00ff00\"/></svg>");
+    auto* strip = Sprite("tile.svg", {0, 0, 0});
+    strip->drawMode = SpriteDrawMode::Tiled;
+    strip->size = {5, 0.37f};
+    for (float offset : {0.0f, 0.3f, 0.77f}) {
+        strip->uvOffset = {offset, 0};
+        for (int frame = 0; frame < 2; ++frame) {
+            const Image image = Draw();
+            for (int x = 0; x < image.width; ++x)
+                ASSERT_TRUE(Near(image.ColorAt(x, image.height / 2), kGreen)) << "column " << x << ", offset " << offset;
+        }
+    }
+}
+
+TEST_F(RenderTest, TintAndAlphaBlendOverTheBackground) {
+    WriteSvg("white.svg", "#ffffff");
+    camera->backgroundColor = kBlue;
+    auto* half = Sprite("white.svg", {-1, 0, 0});
+    half->color = {1, 0, 0, 0.5f};
+    auto* yellow = Sprite("white.svg", {1, 0, 0});
+    yellow->color = {1, 1, 0, 1};
+    auto* gone = Sprite("white.svg", {0, 0.7f, 0});
+    gone->color.a = 0;
+    for (int frame = 0; frame < 2; ++frame) {
+        const Image image = Draw();
+        EXPECT_TRUE(Near(At(image, {-1, 0}), {0.5f, 0, 0.5f, 1}));
+        EXPECT_TRUE(Near(At(image, {1, 0}), {1, 1, 0, 1}));
+        EXPECT_TRUE(Near(At(image, {0, 0.7f}), kBlue));
+    }
+}
+
+TEST_F(RenderTest, SceneDataSetsSpriteAndCameraFields) {
+    const auto objects = nlohmann::json::parse(R"([
+        {"name": "cam", "components": [{"type": "Camera", "orthographicSize": 3, "backgroundColor": "#102030"}]},
+        {"name": "a", "components": [{"type": "SpriteRenderer", "sprite": "Sprites/x.png", "color": [1, 0.5, 0, 0.25],
+            "flipX": true, "size": [4, 1], "pivot": [0, 1], "sortingLayerName": "Ground", "sortingOrder": 3,
+            "drawMode": "tiled", "uvOffset": [0.5, 0], "material": "Far"}]},
+        {"name": "b", "components": [{"type": "SpriteRenderer", "material": "Far", "drawMode": "sideways"}]}
+    ])");
+    LogCapture log;
+    ASSERT_TRUE(SceneManager::BuildFromData(objects, nullptr, "test scene"));
+    auto* cam = GameObject::Find("cam")->GetComponent<Camera>();
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 3);
+    EXPECT_TRUE(Near(cam->backgroundColor, {0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 1}, 1e-3f));
+    auto* a = GameObject::Find("a")->GetComponent<SpriteRenderer>();
+    auto* b = GameObject::Find("b")->GetComponent<SpriteRenderer>();
+    EXPECT_EQ(a->sprite, "Sprites/x.png");
+    EXPECT_EQ(a->color, (Color{1, 0.5f, 0, 0.25f}));
+    EXPECT_TRUE(a->flipX);
+    EXPECT_EQ(a->size, (Vector2{4, 1}));
+    EXPECT_EQ(a->pivot, (Vector2{0, 1}));
+    EXPECT_EQ(a->sortingLayerName, "Ground");
+    EXPECT_EQ(a->sortingOrder, 3);
+    EXPECT_EQ(a->drawMode, SpriteDrawMode::Tiled);
+    EXPECT_EQ(a->uvOffset, (Vector2{0.5f, 0}));
+    ASSERT_TRUE(a->sharedMaterial);
+    EXPECT_EQ(a->sharedMaterial, b->sharedMaterial) << "one material by name";
+    EXPECT_EQ(b->drawMode, SpriteDrawMode::Simple);
+    EXPECT_TRUE(log.Contains("drawMode 'sideways'"));
+}
+
+TEST_F(RenderTest, MissingOrCorruptPicturesShowMagentaAndNameTheFile) {
+    Write("broken.png", "\x89PNG but not really");
+    Write("empty.svg", "");
+    LogCapture log;
+    Sprite("missing.png", {-1.2f, 0, 0});
+    Sprite("broken.png", {0, 0, 0});
+    Sprite("empty.svg", {1.2f, 0, 0});
+    const Image image = Draw();
+    for (const char* name : {"missing.png", "broken.png", "empty.svg"}) {
+        Texture* t = TextureCache::Get(name);
+        EXPECT_TRUE(t->isPlaceholder()) << name;
+        EXPECT_NEAR(t->worldSize().x, Texture::kPlaceholderSize / 100.0f, 1e-6f);
+        EXPECT_TRUE(log.Contains(std::string("texture ") + name)) << name;
+    }
+    EXPECT_TRUE(Near(At(image, {-1.2f, 0}), kMagenta));
+    EXPECT_TRUE(Near(At(image, {0, 0}), kMagenta));
+    EXPECT_TRUE(Near(At(image, {1.2f, 0}), kMagenta));
+    // Loaded once: drawing again reports nothing new.
+    const size_t errors = log.Errors().size();
+    Draw();
+    EXPECT_EQ(log.Errors().size(), errors);
+}
+
+TEST_F(RenderTest, SvgTakesItsWorldSizeAtOneHundredPixelsPerUnit) {
+    Write("wide.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"250\" height=\"40\">"
+                      "<rect width=\"250\" height=\"40\" fill=\"#00ff00\"/></svg>");
+    auto* r = Sprite("wide.svg", {0, 0, 0});
+    EXPECT_NEAR(r->worldSize().x, 2.5f, 1e-5f);
+    EXPECT_NEAR(r->worldSize().y, 0.4f, 1e-5f);
+    r->size = {0, 1};  // one axis given, the other from the picture
+    EXPECT_NEAR(r->worldSize().x, 2.5f, 1e-5f);
+    EXPECT_NEAR(r->worldSize().y, 1, 1e-5f);
+    EXPECT_EQ(TextureCache::Count(), 1u);
+}
+
+TEST_F(RenderTest, ScreenshotIsWrittenAndLoadsBack) {
+    WriteSvg("red.svg", "#ff0000");
+    Sprite("red.svg", {0, 0, 0});
+    Draw();
+    ASSERT_TRUE(target->SaveScreenshot((dir / "shot.png").string()));
+    // Read back through the same loader the game uses, and drawn again: the same picture.
+    Texture* shot = TextureCache::Get("shot.png");
+    EXPECT_FALSE(shot->isPlaceholder());
+    EXPECT_EQ(shot->width(), 200);
+    EXPECT_EQ(shot->height(), 100);
+    GameObject::Destroy(GameObject::Find("red.svg"));
+    Engine::Frame(0.02f);
+    auto* copy = Sprite("shot.png", {0, 0, 0});
+    copy->size = {4, 2};
+    const Image image = Draw();
+    EXPECT_TRUE(Near(At(image, {0, 0}), kRed));
+    EXPECT_TRUE(Near(At(image, {-1.5f, 0.8f}), kSky));
+
+    LogCapture log;
+    const std::string bad = (dir / "no-such-folder" / "shot.png").string();
+    EXPECT_FALSE(target->SaveScreenshot(bad));
+    EXPECT_TRUE(log.Contains(bad));
+}
+
+TEST_F(RenderTest, NoCameraClearsToBlackWithoutCrashing) {
+    WriteSvg("red.svg", "#ff0000");
+    Sprite("red.svg", {0, 0, 0});
+    GameObject::Destroy(camera->gameObject());
+    Engine::Frame(0.02f);
+    const Image image = Draw();
+    EXPECT_TRUE(Near(image.ColorAt(100, 50), Color::Black()));
+}
+
+TEST(AppTest, HeadlessRunOfTheDemoSavesTwoDifferentFrames) {
+    Engine::Reset();
+    const fs::path dir = fs::temp_directory_path() / ("zumbora-app-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    AppOptions o;
+    o.headless = true;
+    o.width = 320;
+    o.height = 180;
+    o.frames = 40;
+    o.startScene = DemoScene::kName;
+    o.screenshots = {{1, (dir / "first.png").string()}, {40, (dir / "last.png").string()}};
+    EXPECT_EQ(App::Run(o), 0);
+    std::ifstream a(dir / "first.png", std::ios::binary), b(dir / "last.png", std::ios::binary);
+    const std::string first((std::istreambuf_iterator<char>(a)), {}), last((std::istreambuf_iterator<char>(b)), {});
+    EXPECT_GT(first.size(), 1000u);
+    EXPECT_GT(last.size(), 1000u);
+    EXPECT_NE(first, last) << "the demo moves between the two frames";
+    Engine::Reset();
+
+    // Asking for a frame the run never reaches, or a scene that does not exist, fails the run.
+    LogCapture log;
+    o.frames = 2;
+    o.screenshots = {{5, (dir / "never.png").string()}};
+    EXPECT_NE(App::Run(o), 0);
+    EXPECT_TRUE(log.Contains("never.png"));
+    Engine::Reset();
+    o.screenshots.clear();
+    o.startScene = "NoSuchScene";
+    EXPECT_NE(App::Run(o), 0);
+    Engine::Reset();
+    fs::remove_all(dir);
+}
+
+TEST(AppTest, WindowRunsOnTheDummyDriverAndFailsClearlyWithNoDisplay) {
+    Engine::Reset();
+    const fs::path shot = fs::temp_directory_path() / ("zumbora-window-" + std::to_string(::getpid()) + ".png");
+    const char* was = std::getenv("SDL_VIDEODRIVER");
+    const std::string previous = was ? was : "";
+    AppOptions o;
+    o.width = 160;
+    o.height = 90;
+    o.frames = 3;
+    o.startScene = DemoScene::kName;
+    o.screenshots = {{3, shot.string()}};
+    // Asked for by name, SDL's dummy driver gives a window that draws in memory.
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    EXPECT_EQ(App::Run(o), 0);
+    EXPECT_TRUE(fs::exists(shot));
+    Engine::Reset();
+    // A driver that cannot start is an error, not a crash.
+    ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    o.screenshots.clear();
+    EXPECT_EQ(App::Run(o), 1);
+    if (was) ::setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
+    else ::unsetenv("SDL_VIDEODRIVER");
+    Engine::Reset();
+    fs::remove(shot);
+}
