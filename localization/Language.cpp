@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "localization/LabelLanguages.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
@@ -94,6 +95,16 @@ Language::Dictionary Language::ReadXML(const std::string& xml, std::string_view 
         out[key.value()] = std::move(text);
     }
     return out;
+}
+
+void Language::ChangeLanguage(Languages lang) {
+    LoadLanguageFile(lang);
+    const std::vector<LabelLanguages*> labels = ListLableLanguage;  // a label may go while others redraw
+    for (LabelLanguages* label : labels) {
+        const bool listed = std::find(ListLableLanguage.begin(), ListLableLanguage.end(), label) != ListLableLanguage.end();
+        // A label without a key still shows its scene text, as at its start.
+        if (listed && !label->KEY.empty()) label->SetText();
+    }
 }
 
 void Language::AddLableLanguage(LabelLanguages* lang) {

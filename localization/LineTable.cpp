@@ -7,6 +7,7 @@
 #include "persistence/SaveLoad.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/UIText.h"
 
 namespace {
 std::string LanguageFolder(int language) { return "Languages/" + std::to_string(language) + "/"; }
@@ -151,6 +152,19 @@ std::optional<LineText> Get(int line, std::string_view value) {
 }
 
 std::optional<LineText> Get(int line, int number) { return Get(line, std::to_string(number)); }
+
+namespace {
+bool Apply(UIText* label, const std::optional<LineText>& line) {
+    if (!line || !label) return false;
+    if (!line->font.empty()) label->SetFont(line->font);
+    label->SetText(line->text);
+    return true;
+}
+}  // namespace
+
+bool Draw(UIText* label, int line) { return Apply(label, Get(line)); }
+bool Draw(UIText* label, int line, std::string_view value) { return Apply(label, Get(line, value)); }
+bool Draw(UIText* label, int line, int number) { return Apply(label, Get(line, number)); }
 }  // namespace LineTable
 
 int Modules::GetIndexLanguage() {

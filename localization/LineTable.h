@@ -8,13 +8,15 @@
 // the same script share one copy under "Fonts/".
 //
 // Modules::SetListTextFont fills Modules::listTextFont and listFont from these; Get
-// reads them the way every screen draws a line: nothing when no table is loaded.
+// and Draw read them the way every screen draws a line: nothing when no table is loaded.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/Modules.h"
+
+class UIText;
 
 namespace LineTable {
 inline constexpr std::string_view kPlaceholder = "[?]";
@@ -53,4 +55,10 @@ struct LineText {
 std::optional<LineText> Get(int line);
 std::optional<LineText> Get(int line, std::string_view value);
 std::optional<LineText> Get(int line, int number);
+
+// The drawing rule of every screen: with a table loaded, the label takes the line's
+// text and font and true is returned; without one it keeps its own.
+bool Draw(UIText* label, int line);
+bool Draw(UIText* label, int line, std::string_view value);
+bool Draw(UIText* label, int line, int number);
 }  // namespace LineTable
