@@ -112,25 +112,15 @@ TEST_F(LanguageUI, LineTableTextsInTheirFonts) {
 }
 
 namespace {
-// A language box as the settings popup holds it: a flag template with its picture and
-// selection mark, and a confirm button.
+// The shipped language box, as the settings popup loads it.
 struct LanguageBoxUI : LanguageUI {
     GameObject* box = nullptr;
     BoxLanguage* language = nullptr;
     void SetUp() override {
         LanguageUI::SetUp();
-        GameObject* root = Build(R"([{"name": "C", "components": [{"type": "Canvas"}], "children": [
-            {"name": "BoxLanguage", "active": false, "components": [{"type": "UIRect", "size": [800, 600]},
-                {"type": "BoxLanguage", "containFlag": "Flags", "btnConfirm": "BtnConfirm", "flagSpacing": 30}],
-             "children": [
-                {"name": "Flags", "components": [{"type": "UIRect", "anchor": "stretch"}], "children": [
-                    {"name": "Flag", "components": [{"type": "UIRect", "anchoredPosition": [-200, 0], "size": [120, 80]},
-                                                    {"type": "UIImage"}, {"type": "UIButton"}, {"type": "ButtonFlag"}],
-                     "children": [
-                        {"name": "Icon", "components": [{"type": "UIRect", "anchor": "stretch"}, {"type": "UIImage"}]},
-                        {"name": "Select", "components": [{"type": "UIRect", "size": [20, 20]}, {"type": "UIImage"}]}]}]},
-                {"name": "BtnConfirm", "components": [{"type": "UIRect", "anchoredPosition": [0, -200], "size": [200, 80]},
-                                                      {"type": "UIImage"}, {"type": "UIButton"}]}]}]}])");
+        LogCapture log;
+        GameObject* root = UI::LoadScreen("UI/BoxLanguage.json");
+        EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
         box = root->FindChild("BoxLanguage");
         language = box->GetComponent<BoxLanguage>();
     }
@@ -138,9 +128,9 @@ struct LanguageBoxUI : LanguageUI {
     void Open() {
         box->SetActive(true);
         language->CallStart();
-        Frames(1);
+        Frames(30);  // past the opening animation
     }
-    GameObject* Flags() const { return box->FindChild("Flags"); }
+    GameObject* Flags() const { return box->FindChild("Panel/Flags"); }
     std::vector<bool> Marks() const {
         std::vector<bool> out;
         for (size_t i = 0; i < Flags()->childCount(); ++i) out.push_back(Flags()->GetChild(i)->FindChild("Select")->activeSelf());
@@ -165,7 +155,7 @@ TEST_F(LanguageBoxUI, OpensWithAFlagPerLanguageAndTheCurrentOneMarked) {
     EXPECT_EQ(second->codeLang, "VN");
     EXPECT_EQ(Flags()->GetChild(1)->FindChild("Icon")->GetComponent<UIImage>()->sprite, "Languages/1/Flag.svg");
     EXPECT_EQ(Flags()->GetChild(0)->FindChild("Icon")->GetComponent<UIImage>()->sprite, "Languages/0/Flag.svg");
-    EXPECT_EQ(Flags()->GetChild(1)->GetComponent<UIRect>()->anchoredPosition.x, -200 + 120 + 30);
+    EXPECT_EQ(Flags()->GetChild(1)->GetComponent<UIRect>()->anchoredPosition.x, -132 + 216 + 48);
     EXPECT_EQ(language->codeConfirm, "VN");
 
     // Opening again rebuilds the row instead of adding to it.
@@ -181,7 +171,7 @@ TEST_F(LanguageBoxUI, AFlagTapMarksItAndConfirmSwitchesTheLineTable) {
     EXPECT_EQ(language->codeConfirm, "VN");
     EXPECT_EQ(Modules::codeLanguage, "EN") << "only Confirm changes the language";
 
-    Tap(box->FindChild("BtnConfirm"));
+    Tap(box->FindChild("Panel/BtnConfirm"));
     EXPECT_EQ(Modules::codeLanguage, "VN");
     EXPECT_EQ(store->GetString("CodeLanguage"), "VN");
     EXPECT_EQ(LineTable::Get(Lines::ButtonPlay)->text, "CHƠI");
