@@ -359,7 +359,10 @@ TEST_F(ShippedLanguages, EveryCatalogueKeyIsTranslated) {
         Language::LoadLanguageFile(lang);
         EXPECT_TRUE(log.Errors().empty());
         for (const std::string& key : keys) EXPECT_NE(Language::GetKey(key), key) << Name(lang) << " " << key;
-        for (const auto& [key, text] : Language::dict)
-            if (key.ends_with("_desc") && key.starts_with("upgrade_")) EXPECT_NE(text.find("[?]"), std::string::npos) << key;
+        for (const auto& [key, text] : Language::dict) {
+            if (key.ends_with("_desc") && key.starts_with("upgrade_")) {
+                EXPECT_NE(text.find("[?]"), std::string::npos) << key;
+            }
+        }
     }
 }
