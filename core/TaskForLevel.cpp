@@ -3,23 +3,16 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Modules.h"
+#include "localization/LineTable.h"
+#include "localization/Lines.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
-#include "platform/UIText.h"
 
 REGISTER_COMPONENT(TaskForLevel);
 
 namespace {
-constexpr int kGoalLineOther = 93;  // CollectBanana and any kind outside the list
-
-// Goal kinds 1 to 9 read lines 95 to 103; line 94 is not used.
-int GoalLine(TypeTaskLevel kind) {
-    const int k = static_cast<int>(kind);
-    return k >= 1 && k <= 9 ? 94 + k : kGoalLineOther;
-}
-
 std::optional<TypeTaskLevel> GoalKind(const nlohmann::json& v) {
     if (v.is_string()) return FromName<TypeTaskLevel>(v.get<std::string>());
     if (v.is_number_integer()) {
@@ -104,18 +97,5 @@ std::vector<TaskLevel> TaskForLevel::FromJson(const nlohmann::json& list, const 
 }
 
 void Modules::SetTextTaskLevel(TypeTaskLevel typeTask, UIText* textInput, int number) {
-    if (listTextFont.empty() || !textInput) return;
-    const size_t line = static_cast<size_t>(GoalLine(typeTask));
-    if (line >= listTextFont.size()) {
-        Log::Error("line table: no line " + std::to_string(line) + " for the goal " + std::string(Name(typeTask)));
-        return;
-    }
-    const ListTextFont& entry = listTextFont[line];
-    std::string text = entry.textValue;
-    const std::string value = std::to_string(number);
-    for (size_t at = text.find("[?]"); at != std::string::npos; at = text.find("[?]", at + value.size()))
-        text.replace(at, 3, value);
-    textInput->SetText(std::move(text));
-    if (entry.indexFont >= 0 && static_cast<size_t>(entry.indexFont) < listFont.size())
-        textInput->SetFont(listFont[entry.indexFont]);
+    LineTable::Draw(textInput, Lines::Goal(typeTask), number);
 }
