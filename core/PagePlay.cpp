@@ -7,7 +7,7 @@
 #include "core/BoxLevelInfo.h"
 #include "core/Modules.h"
 #include "core/NumberFormat.h"
-#include "core/RunPopups.h"
+#include "core/PopupCalls.h"
 #include "persistence/DataManager.h"
 #include "persistence/SaveLoad.h"
 #include "platform/AudioSource.h"
@@ -129,11 +129,11 @@ void PagePlay::Update() {
 }
 
 void PagePlay::BackKey() {
-    if (Shown(formCompleteEndless)) RunPopups::HomeFromEndless(formCompleteEndless.Get());
-    else if (Shown(formCompleteLevel)) RunPopups::ChapterFromComplete(formCompleteLevel.Get());
-    else if (Shown(formFailedLevel)) RunPopups::ChapterFromFailed(formFailedLevel.Get());
-    else if (Shown(boxSaveMe)) RunPopups::GiveUp(boxSaveMe.Get());
-    else if (Shown(boxPause)) RunPopups::Resume(boxPause.Get());
+    if (Shown(formCompleteEndless)) PopupCalls::HomeFromEndless(formCompleteEndless.Get());
+    else if (Shown(formCompleteLevel)) PopupCalls::ChapterFromComplete(formCompleteLevel.Get());
+    else if (Shown(formFailedLevel)) PopupCalls::ChapterFromFailed(formFailedLevel.Get());
+    else if (Shown(boxSaveMe)) PopupCalls::GiveUp(boxSaveMe.Get());
+    else if (Shown(boxPause)) PopupCalls::Resume(boxPause.Get());
     else ButPauseClick();
 }
 
@@ -241,7 +241,7 @@ void PagePlay::ButPauseClick() {
     if (!box) return;  // nothing to resume from
     Time::timeScale = 0;
     box->SetActive(true);
-    RunPopups::StartPause(box);
+    PopupCalls::StartPause(box);
     opened.push_back(PlayPopup::Pause);
     PlayClickSound();
 }
@@ -382,7 +382,7 @@ void PagePlay::ShowMiniShopItem(TypeItemBuy type) {
     if (!shop) return;  // a scene without the shop keeps running
     Time::timeScale = 0;
     shop->SetActive(true);
-    RunPopups::StartMiniShop(shop, type);
+    PopupCalls::StartMiniShop(shop, type);
     opened.push_back(PlayPopup::MiniShop);
 }
 
@@ -409,7 +409,7 @@ void PagePlay::PlayHeroSound(bool complete) {
 void PagePlay::ShowSaveLevel() {
     Time::timeScale = 0;
     Show(boxSaveMe, true);
-    RunPopups::StartSaveMe(boxSaveMe.Get());
+    PopupCalls::StartSaveMe(boxSaveMe.Get());
     opened.push_back(PlayPopup::SaveMe);
 }
 
@@ -417,7 +417,7 @@ void PagePlay::ShowCompleteLevel() {
     PlayHeroSound(true);
     Time::timeScale = 0;
     Show(formCompleteLevel, true);
-    RunPopups::StartCompleteLevel(formCompleteLevel.Get());
+    PopupCalls::StartCompleteLevel(formCompleteLevel.Get());
     opened.push_back(PlayPopup::CompleteLevel);
 }
 
@@ -425,7 +425,7 @@ void PagePlay::ShowFailedLevel() {
     PlayHeroSound(false);
     Time::timeScale = 0;
     Show(formFailedLevel, true);
-    RunPopups::StartFailedLevel(formFailedLevel.Get());
+    PopupCalls::StartFailedLevel(formFailedLevel.Get());
     opened.push_back(PlayPopup::FailedLevel);
 }
 
@@ -433,7 +433,7 @@ void PagePlay::ShowCompleteEndless() {
     PlayHeroSound(true);
     Time::timeScale = 0;
     Show(formCompleteEndless, true);
-    RunPopups::StartCompleteEndless(formCompleteEndless.Get());
+    PopupCalls::StartCompleteEndless(formCompleteEndless.Get());
     opened.push_back(PlayPopup::CompleteEndless);
 }
 

@@ -3,7 +3,7 @@
 #include "core/DebugController.h"
 #include "core/ListIconTask.h"
 #include "core/PagePlay.h"
-#include "core/RunPopups.h"
+#include "core/PopupCalls.h"
 #include "core/TaskForLevel.h"
 #include "core/TestPlay.h"
 #include "platform/Canvas.h"
@@ -94,7 +94,7 @@ PagePlay* BuildPlayScreen() {
     canvas->AddComponent<Canvas>();
     canvas->AddComponent<UIRect>()->ApplyPreset("stretch");
     BuildPlayHud(canvas);
-    const RunPopupObjects popups = RunPopups::Build(canvas);
+    const PopupObjects popups = PopupCalls::Build(canvas);
     UI::LoadScreen(kLevel72, canvas);
     UI::LoadScreen(kMask, canvas);
 

@@ -7,7 +7,7 @@
 
 class GameObject;
 
-struct RunPopupObjects {
+struct PopupObjects {
     GameObject* boxPause = nullptr;
     GameObject* boxSaveMe = nullptr;
     GameObject* boxBuyCoin = nullptr;
@@ -18,9 +18,9 @@ struct RunPopupObjects {
     GameObject* Minishop = nullptr;
 };
 
-namespace RunPopups {
+namespace PopupCalls {
 // Builds them under `canvas`, hidden.
-RunPopupObjects Build(GameObject* canvas);
+PopupObjects Build(GameObject* canvas);
 
 // Right after the screen shows one (CallStart of each).
 void StartPause(GameObject* box);
@@ -36,4 +36,4 @@ void GiveUp(GameObject* boxSaveMe);
 void ChapterFromComplete(GameObject* formCompleteLevel);
 void ChapterFromFailed(GameObject* formFailedLevel);
 void HomeFromEndless(GameObject* formCompleteEndless);
-}  // namespace RunPopups
+}  // namespace PopupCalls

@@ -1,7 +1,7 @@
 // Stand-ins until the run's popups exist: empty hidden objects under the canvas. Only the
 // pause box's resume does anything (it hides the box and lets the game go on), so the back
 // key and the app's background rule still leave the game playable.
-#include "core/RunPopups.h"
+#include "core/PopupCalls.h"
 
 #include "platform/Object.h"
 #include "platform/Time.h"
@@ -14,9 +14,9 @@ GameObject* StandIn(const char* name, GameObject* canvas) {
 }
 }  // namespace
 
-namespace RunPopups {
-RunPopupObjects Build(GameObject* canvas) {
-    RunPopupObjects o;
+namespace PopupCalls {
+PopupObjects Build(GameObject* canvas) {
+    PopupObjects o;
     o.boxPause = StandIn("boxPause", canvas);
     o.boxSaveMe = StandIn("boxSaveMe", canvas);
     o.boxBuyCoin = StandIn("boxBuyCoin", canvas);
@@ -43,4 +43,4 @@ void GiveUp(GameObject*) {}
 void ChapterFromComplete(GameObject*) {}
 void ChapterFromFailed(GameObject*) {}
 void HomeFromEndless(GameObject*) {}
-}  // namespace RunPopups
+}  // namespace PopupCalls
