@@ -406,35 +406,28 @@ void PagePlay::PlayHeroSound(bool complete) {
 #endif
 }
 
-void PagePlay::ShowSaveLevel() {
+void PagePlay::OpenFrozen(const Handle<GameObject>& popup, void (*start)(GameObject*), PlayPopup which) {
     Time::timeScale = 0;
-    Show(boxSaveMe, true);
-    PopupCalls::StartSaveMe(boxSaveMe.Get());
-    opened.push_back(PlayPopup::SaveMe);
+    Show(popup, true);
+    start(popup.Get());
+    opened.push_back(which);
 }
+
+void PagePlay::ShowSaveLevel() { OpenFrozen(boxSaveMe, PopupCalls::StartSaveMe, PlayPopup::SaveMe); }
 
 void PagePlay::ShowCompleteLevel() {
     PlayHeroSound(true);
-    Time::timeScale = 0;
-    Show(formCompleteLevel, true);
-    PopupCalls::StartCompleteLevel(formCompleteLevel.Get());
-    opened.push_back(PlayPopup::CompleteLevel);
+    OpenFrozen(formCompleteLevel, PopupCalls::StartCompleteLevel, PlayPopup::CompleteLevel);
 }
 
 void PagePlay::ShowFailedLevel() {
     PlayHeroSound(false);
-    Time::timeScale = 0;
-    Show(formFailedLevel, true);
-    PopupCalls::StartFailedLevel(formFailedLevel.Get());
-    opened.push_back(PlayPopup::FailedLevel);
+    OpenFrozen(formFailedLevel, PopupCalls::StartFailedLevel, PlayPopup::FailedLevel);
 }
 
 void PagePlay::ShowCompleteEndless() {
     PlayHeroSound(true);
-    Time::timeScale = 0;
-    Show(formCompleteEndless, true);
-    PopupCalls::StartCompleteEndless(formCompleteEndless.Get());
-    opened.push_back(PlayPopup::CompleteEndless);
+    OpenFrozen(formCompleteEndless, PopupCalls::StartCompleteEndless, PlayPopup::CompleteEndless);
 }
 
 void PagePlay::ShowPopupLuckySpin() {

@@ -188,6 +188,8 @@ private:
     void BindButtons();
     void TimerStep(float remaining, float duration);
     void PlayHeroSound(bool complete);
+    // Game time stops, the popup shows and starts.
+    void OpenFrozen(const Handle<GameObject>& popup, void (*start)(GameObject*), PlayPopup which);
     void BackKey();
     bool AnyRunPopupShown() const;
     void ClosePopupLevel60();
