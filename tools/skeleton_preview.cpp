@@ -188,7 +188,7 @@ int Run(const std::string& outDir, const std::string& name) {
         Canvas sheet(stripW, rows * stripH);
         sheet.Clear(225, 232, 220);
         for (int row = 0; row < rows; ++row) {
-            const SkeletonAnimation& anim = animations[first + row];
+            const SkeletonAnimationData& anim = animations[first + row];
             Canvas strip(stripW, stripH);
             for (Canvas* c : {&strip, &sheet}) {
                 Camera cam{frames * 1.5f / 2 - 0.75f, 0.8f, 200, c->Width(), c->Height()};
