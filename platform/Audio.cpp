@@ -127,9 +127,6 @@ void StopAll() {
 
 void AudioSystem::AfterUpdate() {
     auto& s = S();
-    // Fades may start, stop or replace sounds from their callbacks: index, don't iterate.
-    for (size_t i = 0; i < s.sources.size(); ++i) s.sources[i]->StepFade();
-
     const float dt = Time::unscaledDeltaTime;
     const bool held = Held();
     for (size_t i = 0; i < s.voices.size();) {
