@@ -20,6 +20,7 @@ SkeletonInstance& SkeletonAnimation::skeleton() {
 
 void SkeletonAnimation::SetSkeleton(const std::string& name) {
     skeletonName = name;
+    textures_->clear();
     const int order = *instance_ ? instance_.value->DrawOrder() : sortingOrder;
     instance_.value.reset();
     skeleton().SetDrawOrder(order);
@@ -35,18 +36,33 @@ RenderSortKey SkeletonAnimation::sortKey() const {
     return {SortingLayers::IndexOf(sortingLayerName), skeleton().DrawOrder(), transform().position().z};
 }
 
+int SkeletonAnimation::DensityFor(float pixelsPerUnit) {
+    const float upscale = pixelsPerUnit / Texture::kPixelsPerUnit;
+    return upscale <= kSharpUpscale ? 1 : upscale <= 2 * kSharpUpscale ? 2 : 4;
+}
+
 void SkeletonAnimation::Draw(RenderContext& context) {
-    const auto& items = skeleton().DrawList();
+    const SkeletonInstance& posed = skeleton();
+    const auto& items = posed.DrawList();
     if (items.empty()) return;
     const Affine2D place = transform().World() * Affine2D{flipX ? -1.0f : 1.0f, 0, 0, flipY ? -1.0f : 1.0f, 0, 0};
-    // Each item maps its picture's unit square into skeleton space. Pictures are drawn at the
-    // size they were made for (1 unit = 100 px of art), so at the usual zoom they are
-    // scaled down, never blown up.
+    // Parts are made at 100 px a unit; where the screen shows more, they are rasterized
+    // denser so that they are not blown up and blurred.
+    const int density = DensityFor((context.worldToPixel() * place).ApplyVector({1, 0}).Length());
+    const auto& attachments = posed.Data()->Attachments();
+    auto& textures = *textures_;
+    if (*texturesDensity_ != density || textures.size() != attachments.size()) {
+        textures.assign(attachments.size(), nullptr);
+        texturesDensity_.value = density;
+    }
     TextureDraw d;
     d.pivot = {0, 0};
     d.tint = color;
-    for (const SkeletonDrawItem& item : items)
-        context.DrawTexture(TextureCache::Get(item.attachment->image), place * item.transform, d);
+    for (const SkeletonDrawItem& item : items) {
+        Texture*& texture = textures[static_cast<size_t>(item.attachment - attachments.data())];
+        if (!texture) texture = TextureCache::Get(item.attachment->image, density);
+        context.DrawTexture(texture, place * item.transform, d);
+    }
 }
 
 void SkeletonAnimation::ReadFields(const nlohmann::json& j) {

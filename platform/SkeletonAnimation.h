@@ -10,10 +10,13 @@
 //        "sortingLayerName": "Player", "sortingOrder": 0}
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Object.h"
 #include "platform/Renderable.h"
 #include "platform/Skeleton.h"
+
+class Texture;
 
 struct SkeletonAnimationDefaults {
     bool loop = true;
@@ -40,6 +43,11 @@ public:
     // Switches to another skeleton file, in its setup pose.
     void SetSkeleton(const std::string& name);
 
+    // Parts are drawn from pictures rasterized at 1, 2 or 4 times their own density, the
+    // least that is not enlarged by more than kSharpUpscale at this many screen pixels a unit.
+    static constexpr float kSharpUpscale = 1.25f;
+    static int DensityFor(float pixelsPerUnit);
+
     RenderSortKey sortKey() const override;
     void Draw(RenderContext& context) override;
 
@@ -52,4 +60,6 @@ public:
 private:
     // Not copied: a copy poses afresh from its own fields.
     Transient<std::unique_ptr<SkeletonInstance>> instance_;
+    Transient<std::vector<Texture*>> textures_;  // by attachment, at texturesDensity_
+    Transient<int> texturesDensity_;
 };

@@ -27,7 +27,7 @@ SDL_Surface* MakePlaceholder() {
 }
 
 // Decoded pixels in the one layout every renderer blits fastest, or null with `why` set.
-SDL_Surface* DecodeFile(const std::string& name, std::string& why) {
+SDL_Surface* DecodeFile(const std::string& name, int density, std::string& why) {
     auto bytes = Resources::ReadBytes(name);  // logs the path when it cannot be opened
     if (!bytes) {
         why = "cannot be read";
@@ -39,6 +39,13 @@ SDL_Surface* DecodeFile(const std::string& name, std::string& why) {
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     SDL_Surface* raw = EndsWithSvg(name) ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
+    if (raw && density > 1 && EndsWithSvg(name)) {
+        // The own size first, then the picture again at the density asked for.
+        const int w = raw->w * density, h = raw->h * density;
+        SDL_FreeSurface(raw);
+        SDL_RWseek(rw, 0, RW_SEEK_SET);
+        raw = w <= Texture::kMaxSize && h <= Texture::kMaxSize ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    }
     SDL_RWclose(rw);
     if (!raw) {
         why = std::string("cannot be decoded (") + IMG_GetError() + ")";
@@ -76,7 +83,7 @@ std::unordered_map<std::string, std::unique_ptr<Texture>>& Cache() {
 }
 }  // namespace
 
-Texture::Texture(std::string name) : name_(std::move(name)) { Decode(true); }
+Texture::Texture(std::string name, int density) : name_(std::move(name)), density_(density) { Decode(true); }
 
 Texture::~Texture() {
     ReleaseNative();
@@ -85,7 +92,7 @@ Texture::~Texture() {
 
 void Texture::Decode(bool logErrors) {
     std::string why;
-    pixels_ = placeholder_ ? nullptr : DecodeFile(name_, why);
+    pixels_ = placeholder_ ? nullptr : DecodeFile(name_, density_, why);
     if (!pixels_) {
         if (logErrors && !placeholder_) Log::Error("texture " + name_ + ": the file " + why + "; drawing a magenta placeholder");
         placeholder_ = true;
@@ -94,6 +101,7 @@ void Texture::Decode(bool logErrors) {
     if (pixels_) {
         width_ = pixels_->w;
         height_ = pixels_->h;
+        if (placeholder_) density_ = 1;
         opaque_ = AllOpaque(pixels_);
     }
 }
@@ -160,14 +168,24 @@ void Texture::ReleaseNative() {
 }
 
 namespace TextureCache {
-Texture* Get(const std::string& name) {
+namespace {
+Texture* Cached(const std::string& key, const std::string& name, int density) {
     auto& c = Cache();
-    auto it = c.find(name);
+    auto it = c.find(key);
     if (it != c.end()) return it->second.get();
-    auto t = std::make_unique<Texture>(name);
+    auto t = std::make_unique<Texture>(name, density);
     Texture* raw = t.get();
-    c.emplace(name, std::move(t));
+    c.emplace(key, std::move(t));
     return raw;
+}
+}  // namespace
+
+Texture* Get(const std::string& name) { return Cached(name, name, 1); }
+
+Texture* Get(const std::string& name, int density) {
+    if (density <= 1 || !EndsWithSvg(name)) return Get(name);
+    density = density <= 2 ? 2 : 4;
+    return Cached(name + "@" + std::to_string(density) + "x", name, density);
 }
 
 bool Has(const std::string& name) { return Cache().count(name) > 0; }
