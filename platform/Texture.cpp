@@ -62,19 +62,51 @@ SDL_Surface* DecodeFile(const std::string& name, int density, std::string& why) 
     return converted;
 }
 
-bool AllOpaque(SDL_Surface* s) {
-    if (SDL_LockSurface(s) != 0) return false;
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] >> 24) != 255) {
-                opaque = false;
-                break;
+// Ink is looked for in squares of this many texels: small enough to skip the clear gaps of
+// a backdrop layer, large enough that copying region by region costs few calls.
+constexpr int kInkTile = 64;
+
+std::vector<InkRegion> FindInk(SDL_Surface* s) {
+    if (SDL_LockSurface(s) != 0) return {{0, 0, s->w, s->h, false}};
+    std::vector<InkRegion> closed, open;  // open: reaching down to the current tile row
+    for (int ty = 0; ty < s->h; ty += kInkTile) {
+        const int y1 = std::min(s->h, ty + kInkTile);
+        std::vector<InkRegion> runs;  // this tile row's inked tiles, alike neighbours joined
+        for (int tx = 0; tx < s->w; tx += kInkTile) {
+            const int x1 = std::min(s->w, tx + kInkTile);
+            bool anyInk = false, allInk = true;
+            for (int y = ty; y < y1; ++y) {
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+                for (int x = tx; x < x1; ++x) {
+                    const Uint32 a = row[x] >> 24;
+                    anyInk |= a != 0;
+                    allInk &= a == 255;
+                }
             }
+            if (!anyInk) continue;
+            if (!runs.empty() && runs.back().x1 == tx && runs.back().opaque == allInk) runs.back().x1 = x1;
+            else runs.push_back({tx, ty, x1, y1, allInk});
+        }
+        // A run under an open region of the same span and kind extends it downwards.
+        std::vector<InkRegion> next;
+        for (const InkRegion& run : runs) {
+            auto up = std::find_if(open.begin(), open.end(), [&](const InkRegion& r) {
+                return r.x0 == run.x0 && r.x1 == run.x1 && r.opaque == run.opaque;
+            });
+            if (up == open.end()) {
+                next.push_back(run);
+                continue;
+            }
+            up->y1 = y1;
+            next.push_back(*up);
+            open.erase(up);
+        }
+        closed.insert(closed.end(), open.begin(), open.end());
+        open = std::move(next);
     }
     SDL_UnlockSurface(s);
-    return opaque;
+    closed.insert(closed.end(), open.begin(), open.end());
+    return closed;
 }
 
 std::unordered_map<std::string, std::unique_ptr<Texture>>& Cache() {
@@ -102,7 +134,9 @@ void Texture::Decode(bool logErrors) {
         width_ = pixels_->w;
         height_ = pixels_->h;
         if (placeholder_) density_ = 1;
-        opaque_ = AllOpaque(pixels_);
+        regions_ = FindInk(pixels_);
+        opaque_ = regions_.size() == 1 && regions_[0].opaque && regions_[0].x1 - regions_[0].x0 == width_ &&
+                  regions_[0].y1 - regions_[0].y0 == height_;
     }
 }
 
@@ -144,6 +178,7 @@ SDL_Texture* Texture::Resampled(SDL_Renderer* renderer, int w, int h) {
     SDL_Texture* t = SDL_SoftStretchLinear(pixels_, nullptr, scaled, nullptr) == 0
                          ? SDL_CreateTextureFromSurface(renderer, scaled)
                          : nullptr;
+    std::vector<InkRegion> regions = t ? FindInk(scaled) : std::vector<InkRegion>{};
     SDL_FreeSurface(scaled);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -155,8 +190,16 @@ SDL_Texture* Texture::Resampled(SDL_Renderer* renderer, int w, int h) {
         SDL_DestroyTexture(oldest->texture);
         variants_.erase(oldest);
     }
-    variants_.push_back({w, h, t, uses_});
+    variants_.push_back({w, h, t, uses_, std::move(regions)});
     return t;
+}
+
+const std::vector<InkRegion>* Texture::RegionsOf(const SDL_Texture* native) const {
+    if (!native) return nullptr;
+    if (native == native_) return &regions_;
+    for (const Variant& v : variants_)
+        if (v.texture == native) return &v.regions;
+    return nullptr;
 }
 
 void Texture::ReleaseNative() {

@@ -14,6 +14,14 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 
+// A rectangle of a picture's texels that holds ink, wholly opaque or partly see-through.
+// Together a picture's regions cover every pixel that is not clear, so a software copy can
+// skip the clear rest and copy the opaque parts without blending.
+struct InkRegion {
+    int x0, y0, x1, y1;  // texels [x0, x1) x [y0, y1), rows from the top
+    bool opaque;
+};
+
 class Texture {
 public:
     static constexpr float kPixelsPerUnit = 100;
@@ -44,6 +52,8 @@ public:
     // null until then. The two most recent sizes are kept.
     SDL_Texture* Resampled(SDL_Renderer* renderer, int w, int h);
     void ReleaseNative();
+    // The ink regions of `native` (the upload or one of its resampled copies); null when unknown.
+    const std::vector<InkRegion>* RegionsOf(const SDL_Texture* native) const;
     bool IsUploadedTo(const SDL_Renderer* renderer) const { return native_ && nativeOwner_ == renderer; }
 
 private:
@@ -52,6 +62,7 @@ private:
         int w, h;
         SDL_Texture* texture;
         unsigned long long lastUse;
+        std::vector<InkRegion> regions;
     };
 
     std::string name_;
@@ -60,6 +71,7 @@ private:
     int height_ = 0;
     bool placeholder_ = false;
     bool opaque_ = false;
+    std::vector<InkRegion> regions_;  // of the decoded picture
     SDL_Surface* pixels_ = nullptr;  // decoded, waiting for upload
     SDL_Texture* native_ = nullptr;
     SDL_Renderer* nativeOwner_ = nullptr;
