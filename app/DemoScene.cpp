@@ -74,12 +74,21 @@ public:
     void RemapReferences(const ReferenceMap& m) override { m.Remap(target); }
 };
 
-class DemoSpin : public ComponentT<DemoSpin> {
+// Bobs up and down about where it started, like a banana waiting to be taken.
+class DemoBob : public ComponentT<DemoBob> {
 public:
-    float degreesPerSecond = 90;
+    float height = 0.15f;
+    float cyclesPerSecond = 0.8f;
+    float phase = 0;  // in cycles
+    void Start() override { baseY_ = transform().localPosition().y; }
     void Update() override {
-        transform().SetLocalRotation(transform().localRotation() + degreesPerSecond * Time::deltaTime);
+        Vector3 p = transform().localPosition();
+        p.y = baseY_ + height * std::sin(2 * Mathf::PI * (cyclesPerSecond * Time::time + phase));
+        transform().SetLocalPosition(p);
     }
+
+private:
+    float baseY_ = 0;
 };
 
 SpriteRenderer* Sprite(GameObject* g, const std::string& file, const char* layer, int order) {
@@ -150,7 +159,7 @@ void Build(Scene&) {
         const float x = 3.0f + i * 1.2f;
         GameObject* b = Spawn("Banana", {x, -1.2f + 0.8f * std::sin(i * 0.7f), 0});
         Sprite(b, std::string(DemoScene::kFolder) + "banana.svg", "Items", 0);
-        b->AddComponent<DemoSpin>()->degreesPerSecond = 120;
+        b->AddComponent<DemoBob>()->phase = i * 0.15f;
     }
 }
 
