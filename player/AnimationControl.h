@@ -27,6 +27,11 @@ public:
     Handle<SkeletonAnimation> skeletonAnimation;
     std::string currentAnimation;
 
+    AnimationControl() = default;
+    // A copy's skeleton starts afresh: it has played nothing yet and has no pending action.
+    AnimationControl(const AnimationControl& o)
+        : ComponentT(o), isPlayer(o.isPlayer), skeletonAnimation(o.skeletonAnimation), skeletonPath_(o.skeletonPath_) {}
+
     // The completion action runs after t ÷ speed seconds of game time: speed counts twice,
     // so an animation of 1 s at speed 2 returns 0.5 and completes after 0.25 s.
     float Play(const std::string& Name, bool loop, float speed, std::function<void()> action = {});

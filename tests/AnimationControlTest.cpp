@@ -76,6 +76,11 @@ TEST_F(AnimationControlTest, TheAnimationAlreadyPlayingIsNotRestarted) {
     Run(1);
     EXPECT_EQ(ran, 0) << "an ignored request schedules nothing";
     EXPECT_EQ(a->currentAnimation, "run");
+
+    // A copy drives its own skeleton, which has played nothing yet.
+    auto* copy = GameObject::Instantiate(a->gameObject())->GetComponent<AnimationControl>();
+    EXPECT_EQ(SkeletonOf(copy)->parent(), copy->gameObject());
+    EXPECT_FLOAT_EQ(copy->Play("run", true, 1), 0.5f);
 }
 
 TEST_F(AnimationControlTest, CompletionWaitsDurationOverSpeedTwiceInGameTime) {
