@@ -10,23 +10,7 @@
 
 REGISTER_COMPONENT(AudioSource);
 
-AudioSource::AudioSource() { audio_detail::AddSource(this); }
-AudioSource::AudioSource(const AudioSource& o)
-    : ComponentT<AudioSource>(o),
-      clip(o.clip),
-      loop(o.loop),
-      playOnAwake(o.playOnAwake),
-      mute(o.mute),
-      spatialBlend(o.spatialBlend),
-      minDistance(o.minDistance),
-      maxDistance(o.maxDistance),
-      volume_(o.volume_) {
-    audio_detail::AddSource(this);
-}
-AudioSource::~AudioSource() {
-    Stop();
-    audio_detail::RemoveSource(this);
-}
+AudioSource::~AudioSource() { Stop(); }
 
 void AudioSource::SetVolume(float v) { volume_ = Mathf::Clamp01(v); }
 

@@ -21,8 +21,8 @@ struct AudioSourceDefaults {
 
 class AudioSource : public ComponentT<AudioSource> {
 public:
-    AudioSource();
-    AudioSource(const AudioSource& o);
+    AudioSource() = default;
+    AudioSource(const AudioSource& o) = default;  // the copy plays nothing yet
     ~AudioSource() override;
 
     AudioClipRef clip;
