@@ -47,7 +47,7 @@ TEST(ArtAssetsTest, HeroHasEveryAnimationItPlays) {
     ASSERT_NE(hero, nullptr);
     for (const char* name : kHeroAnimations) {
         SCOPED_TRACE(name);
-        const SkeletonAnimation* anim = hero->FindAnimation(name);
+        const SkeletonAnimationData* anim = hero->FindAnimation(name);
         ASSERT_NE(anim, nullptr);
         EXPECT_GT(anim->duration, 0);
     }

@@ -52,7 +52,7 @@ inline std::set<std::string> Shown(const SkeletonInstance& s) {
 // A loop's last frame must meet its first, or it jumps each time round.
 inline void ExpectLoopCloses(const std::shared_ptr<const SkeletonData>& data, const std::string& name) {
     SCOPED_TRACE(name);
-    const SkeletonAnimation* anim = data->FindAnimation(name);
+    const SkeletonAnimationData* anim = data->FindAnimation(name);
     ASSERT_NE(anim, nullptr);
     SkeletonInstance start(data), end(data);
     start.Play(name, false);

@@ -99,7 +99,7 @@ TEST(WorldArtTest, SkeletonsHaveTheirAnimationsAndLoopsClose) {
         ASSERT_NE(data, nullptr);
         for (const std::string& name : c.animations) {
             SCOPED_TRACE(name);
-            const SkeletonAnimation* anim = data->FindAnimation(name);
+            const SkeletonAnimationData* anim = data->FindAnimation(name);
             ASSERT_NE(anim, nullptr);
             EXPECT_GT(anim->duration, 0);
         }

@@ -252,7 +252,7 @@ int Run(const std::string& outDir, const std::string& name) {
         Canvas sheet(stripW, rows * stripH);
         sheet.Clear(225, 232, 220);
         for (int row = 0; row < rows; ++row) {
-            const SkeletonAnimation& anim = animations[first + row];
+            const SkeletonAnimationData& anim = animations[first + row];
             Canvas strip(stripW, stripH);
             for (Canvas* c : {&strip, &sheet}) {
                 const float firstX = -(all.minX + all.maxX) / 2;
