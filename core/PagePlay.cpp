@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "audio/SoundsInGame.h"
 #include "core/BoxLevelInfo.h"
 #include "core/Modules.h"
 #include "core/NumberFormat.h"
@@ -432,6 +433,7 @@ void PagePlay::ShowCompleteEndless() {
 
 void PagePlay::ShowPopupLuckySpin() {
     Time::timeScale = PagePlayDefaults{}.luckySpinTimeScale;
+    if (SoundsInGame* music = SoundsInGame::Instance) music->SoundChangeSpinShow();
     if (GameObject* spin = PopupSpin.Get()) {
         spin->SetActive(true);
         if (auto* anim = spin->GetComponent<UIAnimation>(); anim && anim->Has("ShowSpinlucky")) anim->Play("ShowSpinlucky");

@@ -1,12 +1,7 @@
 #include "ui/ClickSound.h"
 
-#include "core/Modules.h"
-#include "platform/AudioSource.h"
-#include "platform/Camera.h"
+#include "audio/SoundController.h"
 
 void PlayClickSound() {
-    static const AudioClipRef click = AudioClip::Load("Sounds/click");
-    const Camera* cam = Camera::main();
-    AudioSource::PlayClipAtPoint(click, cam ? cam->transform().position() : Vector3{},
-                                 static_cast<float>(Modules::soundSetting));
+    if (SoundController* sound = SoundController::Instance) sound->PlayFX("click");
 }
