@@ -121,8 +121,10 @@ void RenderContext::DrawTexturePixels(Texture* texture, const Affine2D& localToP
 
     SDL_SetTextureColorMod(tex, Channel(d.tint.r), Channel(d.tint.g), Channel(d.tint.b));
     SDL_SetTextureAlphaMod(tex, Channel(d.tint.a));
-    // Opaque pictures drawn fully opaque need no blending: a plain copy.
-    SDL_SetTextureBlendMode(tex, texture->isOpaque() && d.tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // Opaque pictures drawn fully opaque and upright need no blending: a plain copy. Turned,
+    // the corners around the picture must stay clear, not black.
+    SDL_SetTextureBlendMode(tex, texture->isOpaque() && d.tint.a >= 1 && axisAligned ? SDL_BLENDMODE_NONE
+                                                                                    : SDL_BLENDMODE_BLEND);
     const auto flip = static_cast<SDL_RendererFlip>((flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0));
 
     static thread_local std::vector<Span> us, vs;
