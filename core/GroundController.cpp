@@ -5,6 +5,7 @@
 
 #include "core/Modules.h"
 #include "platform/Camera.h"
+#include "platform/Collision2D.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 
@@ -29,6 +30,10 @@ float Angle(Vector2 from, Vector2 to) {
 // A template with nothing in it stands for a piece that failed to load.
 bool IsEmptySlot(const GameObject* g) { return !g || (g->childCount() == 0 && g->components().empty()); }
 }  // namespace
+
+Direction GroundController::DetectSide(const Collision2D& collision) {
+    return collision.contactCount() == 0 ? Direction::NONE : DetectSide(collision.GetContact(0).normal);
+}
 
 Direction GroundController::DetectSide(Vector2 normal) {
     if (normal.SqrLength() < 1e-12f) return Direction::NONE;

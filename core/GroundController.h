@@ -11,6 +11,8 @@
 #include "core/LevelSequence.h"
 #include "platform/Object.h"
 
+struct Collision2D;
+
 class GroundController : public ComponentT<GroundController>, public LevelSequence {
 public:
     static inline GroundController* Instance = nullptr;
@@ -27,6 +29,7 @@ public:
 
     // The side a contact came from, by the angle of its first contact normal to +x:
     // 0 LEFT, 180 RIGHT, 90 DOWN (floors and ceilings alike), anything else NONE.
+    static Direction DetectSide(const Collision2D& collision);  // NONE without contact points
     static Direction DetectSide(Vector2 normal);
 
     // Pieces laid by the stream that are still out (templates not counted).

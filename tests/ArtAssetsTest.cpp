@@ -206,7 +206,7 @@ TEST(ArtAssetsTest, PicturesUseOnlyWhatTheRasteriserDraws) {
     const std::set<std::string> allowed = {"svg", "defs", "g", "path", "rect", "circle", "ellipse", "line",
                                            "polyline", "polygon", "linearGradient", "radialGradient", "stop"};
     std::vector<std::string> files;
-    for (const char* folder : {"Sprites/Hero", "Sprites/Background", "Sprites/Ground"})
+    for (const char* folder : {"Sprites/Hero", "Sprites/Background", "Sprites/Ground", "Sprites/World"})
         for (const auto& f : Resources::List(folder, ".svg")) files.push_back(f);
     EXPECT_GE(files.size(), 25u);
     for (const auto& name : files) {

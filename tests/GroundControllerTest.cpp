@@ -5,20 +5,16 @@
 #include <vector>
 
 #include "core/GroundController.h"
+#include "MarkerRunner.h"
 #include "core/Modules.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Object.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/Collision2D.h"
 
 namespace {
-// Stands in for the hero: runs right at a steady speed.
-struct MarkerRunner : ComponentT<MarkerRunner> {
-    float speed = 5;
-    void Update() override { transform().Translate({speed * Time::deltaTime, 0, 0}); }
-};
 
 struct StreamSetup {
     std::vector<float> lengths;
@@ -52,9 +48,7 @@ struct GroundControllerTest : ::testing::Test {
             GameObject* cam = GameObject::Create("Main Camera");
             cam->tag = "MainCamera";
             cam->AddComponent<Camera>()->orthographicSize = 5;
-            hero = GameObject::Create("Hero");
-            hero->tag = "Player";
-            hero->AddComponent<MarkerRunner>();
+            hero = MarkerRunner::Spawn({0, 0}, "Hero");
 
             GameObject* root = GameObject::Create("GroundController");
             stream = root->AddComponent<GroundController>();
@@ -215,6 +209,14 @@ TEST(GroundControllerSide, DetectSideByContactNormal) {
         {{-1, 0}, Direction::RIGHT}, {{0.7f, 0.7f}, Direction::NONE}, {{0.2f, 0.98f}, Direction::NONE},
         {{3, 0}, Direction::LEFT},   {{0, 0}, Direction::NONE},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(GroundController::DetectSide(c.normal), c.side) << c.normal.x << ", " << c.normal.y;
+        // A contact is judged by its first point only.
+        Collision2D hit;
+        hit.contacts.items[0].normal = c.normal;
+        hit.contacts.items[1].normal = {1, 0};
+        hit.contacts.count = 2;
+        EXPECT_EQ(GroundController::DetectSide(hit), c.side) << c.normal.x << ", " << c.normal.y;
+    }
+    EXPECT_EQ(GroundController::DetectSide(Collision2D{}), Direction::NONE) << "no contact points";
 }
