@@ -3,13 +3,15 @@
 #include "core/Modules.h"
 #include "platform/Fields.h"
 #include "platform/Scene.h"
+#include "platform/UIImage.h"
 
 REGISTER_COMPONENT(LoadingSetMap);
 
 void LoadingSetMap::Awake() {
     const int next = Modules::NumberPageLoading + 1;
     Modules::NumberPageLoading = next >= 0 && next < static_cast<int>(ListBG.size()) ? next : 0;
-    imgBG = ListBG.empty() ? std::string() : ListBG[static_cast<size_t>(Modules::NumberPageLoading)];
+    if (ListBG.empty()) return;
+    if (UIImage* image = imgBG.Get()) image->SetSprite(ListBG[static_cast<size_t>(Modules::NumberPageLoading)]);
 }
 
 void LoadingSetMap::ReadFields(const nlohmann::json& j) {

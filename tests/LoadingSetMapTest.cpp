@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
+#include "platform/UIImage.h"
 
 TEST(LoadingSetMap, EachLoadingScreenShowsTheNextPictureInACycle) {
     Engine::Reset();
@@ -12,17 +13,18 @@ TEST(LoadingSetMap, EachLoadingScreenShowsTheNextPictureInACycle) {
     std::vector<std::string> shown;
     for (int i = 0; i < 4; ++i) {
         SceneManager::Register("LoadingTest", [&](Scene&) {
-            auto* picture = GameObject::Create("Picture")->AddComponent<LoadingSetMap>();
+            GameObject* g = GameObject::Create("Picture");
+            auto* picture = g->AddComponent<LoadingSetMap>();
             picture->ListBG = {"a.svg", "b.svg", "c.svg"};
+            picture->imgBG = g->AddComponent<UIImage>();
         });
         SceneManager::LoadSceneNow("LoadingTest");
-        shown.push_back(GameObject::Find("Picture")->GetComponent<LoadingSetMap>()->imgBG);
+        shown.push_back(GameObject::Find("Picture")->GetComponent<UIImage>()->sprite);
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"b.svg", "c.svg", "a.svg", "b.svg"}));
 
-    // Without pictures there is nothing to show and the counter starts over.
-    auto* none = GameObject::Create("None")->AddComponent<LoadingSetMap>();
-    EXPECT_EQ(none->imgBG, "");
+    // Without pictures, or without an image to show them in, the counter still moves on.
+    GameObject::Create("None")->AddComponent<LoadingSetMap>();
     EXPECT_EQ(Modules::NumberPageLoading, 0);
     Engine::Reset();
 }
