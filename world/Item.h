@@ -4,6 +4,10 @@
 #include "core/Enums.h"
 #include "platform/Object.h"
 
+struct ItemDefaults {
+    float ability = 20;  // a mystery box's chance of each mount, percent
+};
+
 class Item : public ComponentT<Item> {
 public:
     ItemType itemType = ItemType::Skateboard;
@@ -13,11 +17,11 @@ public:
     float timeDestroy = 0;       // the effect's lifetime; 0 or less keeps it
     std::string banana;          // the single banana a bunch releases
     Vector2 Offset;              // bunch: spawn offset and spacing
-    float abilityBird = 20;      // box: chances in percent
-    float abilityRhino = 20;
-    float abilityCarpet = 20;
-    float abilitySkateboard = 20;
-    float abilityApple = 20;
+    float abilityBird = ItemDefaults{}.ability;      // box: chances in percent
+    float abilityRhino = ItemDefaults{}.ability;
+    float abilityCarpet = ItemDefaults{}.ability;
+    float abilitySkateboard = ItemDefaults{}.ability;
+    float abilityApple = ItemDefaults{}.ability;
     bool flowPlayer = false;     // drawn to the hero by the magnet
     bool wasEnable = false;      // already taken
 

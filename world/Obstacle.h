@@ -4,6 +4,11 @@
 #include "core/Enums.h"
 #include "platform/Object.h"
 
+struct ObstacleDefaults {
+    float cutRate = -1;  // one unit a second slower
+    float inTime = 3;
+};
+
 class Obstacle : public ComponentT<Obstacle> {
 public:
     ObstacleType obstacleType = ObstacleType::Forceground;
@@ -11,8 +16,8 @@ public:
     std::string soundCash;       // contact sound
     std::string fxShattered;     // effect on break or splash
     float timeDestroy = 0;       // the effect's lifetime; 0 or less keeps it
-    float cutRate = -1;          // speed change given to the hero; a spring's launch speed
-    float inTime = 3;            // seconds the speed change lasts
+    float cutRate = ObstacleDefaults{}.cutRate;  // speed change given to the hero; a spring's launch speed
+    float inTime = ObstacleDefaults{}.inTime;    // seconds the speed change lasts
     bool wasEnable = false;      // a one-shot obstacle already used
 
     void ReadFields(const nlohmann::json& fields) override;
