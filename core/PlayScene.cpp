@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/BGPrallax.h"
 #include "core/GroundController.h"
 #include "core/LevelData.h"
 #include "platform/AudioListener.h"
@@ -42,13 +43,15 @@ GameObject* LoadPiece(const std::string& file, GameObject* parent, const std::st
 void Backdrop(GameObject* camera) {
     GameObject* root = GameObject::Create("Background", camera);
     root->transform().SetLocalPosition({0, 0, 30});
+    // Scroll factors per unit of the hero's speed: the nearer, the faster, all slower than the ground.
     struct Layer {
         const char* name;
         const char* sprite;
+        float speed;
     };
-    const Layer layers[] = {{"Far", "Sprites/Background/far.svg"},
-                            {"Middle", "Sprites/Background/middle.svg"},
-                            {"Near", "Sprites/Background/near.svg"}};
+    const Layer layers[] = {{"Far", "Sprites/Background/far.svg", 0.00009f},
+                            {"Middle", "Sprites/Background/middle.svg", 0.00022f},
+                            {"Near", "Sprites/Background/near.svg", 0.00045f}};
     int order = 0;
     for (const Layer& l : layers) {
         GameObject* g = GameObject::Create(l.name, root);
@@ -59,8 +62,11 @@ void Backdrop(GameObject* camera) {
         r->size = {3 * 19.2f, 10.8f};  // three pictures: wider than any phone's screen
         r->sortingLayerName = "Background";
         r->sortingOrder = order++;
-        // Shared, so a scrolling component can move the layer's offset.
         r->sharedMaterial = Material::Shared(std::string("Background") + l.name);
+        auto* parallax = g->AddComponent<BGPrallax>();
+        parallax->X = true;
+        parallax->speed = l.speed;
+        parallax->OrderInLayer = r->sortingOrder;
     }
 }
 

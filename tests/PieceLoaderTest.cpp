@@ -14,6 +14,7 @@
 #include "platform/Rigidbody2D.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
+#include "player/EffectorPassThrough.h"
 #include "world/Enemy.h"
 #include "world/Item.h"
 #include "world/Obstacle.h"
@@ -135,6 +136,7 @@ TEST_F(PieceLoaderTest, GroundShapesBecomeStaticCollidersWithArtOverThem) {
     EXPECT_NE(Child(piece, "Ground/Ramp")->GetComponent<PolygonCollider2D>(), nullptr);
     EXPECT_NE(Child(piece, "Ground/Slope")->GetComponent<EdgeCollider2D>(), nullptr);
     EXPECT_NE(Child(piece, "Ground/Ledge")->GetComponent<PlatformEffector2D>(), nullptr);
+    EXPECT_NE(Child(piece, "Ground/Ledge")->GetComponent<EffectorPassThrough>(), nullptr);
 
     // Grass from the floor's top down a unit, dirt below to its bottom; the plank on the
     // platform's top; the waterline on the water's top; stone over the whole wall.

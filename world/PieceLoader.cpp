@@ -17,6 +17,7 @@
 #include "platform/PlatformEffector2D.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SpriteRenderer.h"
+#include "player/EffectorPassThrough.h"
 #include "world/Enemy.h"
 #include "world/Item.h"
 #include "world/Obstacle.h"
@@ -414,7 +415,10 @@ void BuildGround(const TiledMap& map, const Planned& p, GameObject* parent) {
     const TiledObject& o = *p.object;
     GameObject* g = NewObject(parent, p, o.type);
     const std::vector<Vector2> points = Shape(map, p, g);
-    if (o.type == "OneWay") g->AddComponent<PlatformEffector2D>();
+    if (o.type == "OneWay") {
+        g->AddComponent<PlatformEffector2D>();
+        g->AddComponent<EffectorPassThrough>();
+    }
     const GroundLook& look = p.ground->look;
     if (!look.top && !look.fill) return;
     if (o.shape == TiledShape::Rectangle) RectangleArt(g, look, map.WorldSize(o));
