@@ -59,6 +59,9 @@ const GroundKind kGroundKinds[] = {
     {"Trigger", "", "Default", true, {}},
 };
 
+// A river's own tile has its top edge at the water line; deeper water below it.
+const GroundLook kRiverLook{"Sprites/Obstacles/river.svg", 1.7f, 0, "Sprites/Ground/water.svg", "Effects"};
+
 const GroundKind* FindGroundKind(const std::string& type) {
     for (const GroundKind& k : kGroundKinds)
         if (type == k.type) return &k;
@@ -478,7 +481,7 @@ void BuildThing(const TiledMap& map, const Planned& p, GameObject* parent) {
             }
             if (obstacle->obstacleType == ObstacleType::River && o.shape == TiledShape::Rectangle) {
                 GameObject* art = GameObject::Create("Graphics", g);
-                RectangleArt(art, FindGroundKind("Water")->look, size);
+                RectangleArt(art, kRiverLook, size);
                 return;
             }
             break;
