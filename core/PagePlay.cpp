@@ -343,6 +343,7 @@ void PagePlay::TimerStep(float remaining, float duration) {
 }
 
 void PagePlay::UpdateItem() {
+    if (!DataManager::Instance) return;  // the counts live in the persistent manager's catalogue
     for (const Handle<UIButton>& handle : useItems) {
         UIButton* button = handle.Get();
         ButtonUseItem* item = button ? button->GetComponent<ButtonUseItem>() : nullptr;

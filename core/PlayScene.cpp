@@ -7,6 +7,7 @@
 #include "core/BGPrallax.h"
 #include "core/GroundController.h"
 #include "core/LevelData.h"
+#include "core/PlayScreen.h"
 #include "platform/AudioListener.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
@@ -105,6 +106,8 @@ void BuildPlay(Scene&) {
     stream->blockLevel = data.blockLevel;
     stream->maps = data.maps;
     stream->endLessLevel = data.endLessLevel;
+
+    BuildPlayScreen();
 }
 }  // namespace
 

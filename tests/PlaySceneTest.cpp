@@ -10,6 +10,7 @@
 #include "core/GroundController.h"
 #include "core/LevelData.h"
 #include "core/Modules.h"
+#include "core/PagePlay.h"
 #include "platform/AudioListener.h"
 #include "platform/Camera.h"
 #include "platform/Collider2D.h"
@@ -99,6 +100,8 @@ TEST_F(PlaySceneTest, AMarkerRunsAChapterOneLevelToItsFinish) {
         Engine::Reset();
         GroundController* stream = Load(false, level);
         ASSERT_NE(stream, nullptr);
+        Engine::Frame(1.0f / 60);  // the level waits behind its information panel until started
+        PagePlay::Instance->ButStartGame();
         GameObject* marker = MarkerRunner::Spawn();
         // At 5 units a second the marker passes the level's length, then the first end piece.
         const int frames = static_cast<int>((stream->mapLenght + 30) / 5 * 60);
@@ -162,9 +165,13 @@ TEST_F(PlaySceneTest, AMalformedPieceIsLeftOutWithAnErrorAndTheStreamClosesUp) {
     Resources::SetRoot(before);
     fs::remove_all(root);
 
-    ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_NE(log.Errors()[0].find("Pieces/Broken.tmx: object 2 'Pit': unknown ground type 'Lava'"), std::string::npos)
-        << log.Errors()[0];
+    // This assets folder has no screen files either; only the pieces' errors matter here.
+    std::vector<std::string> errors;
+    for (const std::string& e : log.Errors())
+        if (e.find("Pieces/") != std::string::npos) errors.push_back(e);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Pieces/Broken.tmx: object 2 'Pit': unknown ground type 'Lava'"), std::string::npos)
+        << errors[0];
     ASSERT_NE(stream, nullptr);
     EXPECT_EQ(stream->parentGround->GetChild(1)->childCount(), 0u) << "an empty slot";
 
