@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/Engine.h"
+#include "platform/EventSystem.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/RenderTarget.h"
@@ -25,18 +26,19 @@ struct Foreground {
         if (p == paused) return;
         paused = p;
         Log::Info(p ? "app: in the background, paused" : "app: back in front, resumed");
+        if (p) EventSystem::CancelAll();  // a finger down when the app left will never come up
         Engine::SetApplicationPaused(p);
     }
 };
 
 void SendPointer(PointerEvent::Type type, int id, Vector2 position, bool pressed) {
-    if (!gSink) return;
     PointerEvent e;
     e.type = type;
     e.pointerId = id;
     e.position = position;
     e.pressed = pressed;
-    gSink->OnPointer(e);
+    EventSystem::Feed(e);  // widgets first; presses that hit none go to the play area
+    if (gSink) gSink->OnPointer(e);
 }
 
 // Window points (origin top-left) to screen points: high-DPI output can hold more pixels than points.
