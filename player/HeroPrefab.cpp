@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "core/InputManager.h"
+#include "core/PlayInput.h"
 #include "platform/Collider2D.h"
 #include "platform/HingeJoint2D.h"
 #include "platform/Layers.h"
@@ -87,5 +89,8 @@ GameObject* BuildHero(GameObject* parent) {
     controller->protect->tag = "Protect";  // bushes know the shield by it
     controller->magnet = Child(hero, "Magnet", {}, false);
     hero->AddComponent(std::move(controller));
+
+    hero->AddComponent<InputManager>();
+    hero->AddComponent<PlayInput>();
     return hero;
 }

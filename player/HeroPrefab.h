@@ -1,7 +1,7 @@
 #pragma once
 // The hero object of the play scene, built in code: "Hero" (tag "Player", layer "Player")
 // with its dynamic body, body collider, ground-check point, vine hinge, skeleton, parachute,
-// surf effect and the empty mount and power-up objects.
+// surf effect, the empty mount and power-up objects, and the touch input that drives it.
 #include "platform/Math.h"
 
 class GameObject;

@@ -11,6 +11,7 @@
 #include "platform/Camera.h"
 #include "platform/Collider2D.h"
 #include "platform/Engine.h"
+#include "platform/EventSystem.h"
 #include "platform/HingeJoint2D.h"
 #include "platform/Layers.h"
 #include "platform/Object.h"
@@ -51,6 +52,7 @@ struct HeroWorld : FreshGame {
         FreshGame::SetUp();
         Engine::Reset();
         Physics2D::ResetSettings();
+        EventSystem::Reset();
         Screen::Set(1920, 1080);
         Modules::runEndless = false;
         Modules::levelRun = 2;  // past the first level's hints
