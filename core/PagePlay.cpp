@@ -24,11 +24,8 @@
 #include "platform/UIText.h"
 #include "shop/ButtonUseItem.h"
 #include "ui/ClickSound.h"
-#include "ui/UIButton.h"
-#if __has_include("player/PlayerController.h")
 #include "player/PlayerController.h"
-#define ZB_HAVE_HERO 1
-#endif
+#include "ui/UIButton.h"
 
 namespace {
 // The counter, met flag and search start of each goal kind, in TypeTaskLevel order.
@@ -89,9 +86,7 @@ void SaveOwnedCount(TypeItemBuy type) {
 }
 
 void SetHeroRunning() {
-#ifdef ZB_HAVE_HERO
     if (PlayerController* hero = PlayerController::Instance) hero->playerStates = PlayerStates::Run;
-#endif
 }
 }  // namespace
 
@@ -389,13 +384,10 @@ void PagePlay::ShowMiniShopItem(TypeItemBuy type) {
 }
 
 void PagePlay::RebornPlayer() {
-#ifdef ZB_HAVE_HERO
     if (PlayerController* hero = PlayerController::Instance) hero->UsingRevival();
-#endif
 }
 
 void PagePlay::PlayHeroSound(bool complete) {
-#ifdef ZB_HAVE_HERO
     const PlayerController* hero = PlayerController::Instance;
     if (!hero) return;
     const AudioClipRef& clip = complete ? hero->soundComplete : hero->soundFail;
@@ -403,9 +395,6 @@ void PagePlay::PlayHeroSound(bool complete) {
     const Camera* cam = Camera::main();
     AudioSource::PlayClipAtPoint(clip, cam ? cam->transform().position() : Vector3{},
                                  static_cast<float>(Modules::soundSetting));
-#else
-    (void)complete;
-#endif
 }
 
 void PagePlay::OpenFrozen(const Handle<GameObject>& popup, void (*start)(GameObject*), PlayPopup which) {

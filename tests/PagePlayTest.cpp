@@ -33,14 +33,15 @@ TEST_F(PlayScreenFixture, ProgressLabelsShowTheWholePercentAndTwoDigitsOfTheFrac
         const char* fraction;
     };
     const Case cases[] = {
-        {0, "0", ".00"}, {45.5f, "45", ".50"}, {45.678f, "45", ".67"}, {100, "100", ".00"}, {130, "100", ".00"},
+        {0, "0", ".00"},     {45.5f, "45", ".50"}, {45.678f, "45", ".67"}, {100, "100", ".00"},
+        {130, "100", ".00"}, {7.05f, "7", ".05"},  {3.0001f, "3", ".00"},
     };
     for (const Case& c : cases) {
         page->UpdateProcess(c.progress);
         EXPECT_EQ(page->labelProcess->text, c.whole) << c.progress;
         EXPECT_EQ(page->labelProcessDecimal->text, c.fraction) << c.progress;
+        EXPECT_FLOAT_EQ(page->numProcess, std::min(c.progress, 100.0f));
     }
-    EXPECT_FLOAT_EQ(page->numProcess, 100);
 }
 
 TEST_F(PlayScreenFixture, CountersShowOnTheirLabels) {
