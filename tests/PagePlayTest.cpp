@@ -9,6 +9,8 @@
 #include "platform/UIImage.h"
 #include "platform/UIRect.h"
 #include "platform/UIText.h"
+#include "player/HeroPrefab.h"
+#include "player/PlayerController.h"
 #include "shop/ButtonUseItem.h"
 #include "tests/PlayScreenFixture.h"
 #include "ui/UIButton.h"
@@ -47,11 +49,10 @@ TEST_F(PlayScreenFixture, ProgressLabelsShowTheWholePercentAndTwoDigitsOfTheFrac
 TEST_F(PlayScreenFixture, CountersShowOnTheirLabels) {
     Start();
     EXPECT_EQ(page->labelCoin->text, "x0");
-    // Two bananas under double bananas are worth two each.
+    page->UpdateCoin(3);
     page->UpdateCoin(2);
-    page->UpdateCoin(2);
-    EXPECT_EQ(page->numCoin, 4);
-    EXPECT_EQ(page->labelCoin->text, "x4");
+    EXPECT_EQ(page->numCoin, 5);
+    EXPECT_EQ(page->labelCoin->text, "x5");
     page->UpdateMetter(1234567);
     EXPECT_EQ(page->labelMetter->text, "1,234,567m");
     page->UpdateSuft(0.999f);
@@ -276,4 +277,26 @@ TEST_F(PlayScreenFixture, PopupsOfTheRunOpenOverAFrozenGame) {
     page->ShowCongrateLevel72();
     EXPECT_TRUE(Shown(page->PopupLevel60));
     EXPECT_EQ(Time::timeScale, 1) << "the run's own end decides what freezes";
+}
+
+TEST_F(PlayScreenFixture, BananasEatenUnderDoubleBananasCountTwiceOnTheCounterAndTowardTheGoal) {
+    Modules::levelRun = 2;
+    Start();
+    Modules::listTask = {{2, {{TypeTaskLevel::CollectBanana, 7}}}};
+    page->ShowInforMap();
+    auto* hero = BuildHero(nullptr)->GetComponent<PlayerController>();
+    page->ButStartGame();
+    EXPECT_EQ(hero->playerStates, PlayerStates::Run) << "the start button sets the hero off";
+    Frames(1);
+    hero->usingX2Banana = true;
+    hero->EatBanana();
+    hero->EatBanana();
+    EXPECT_EQ(page->labelCoin->text, "x4");
+    EXPECT_EQ(page->numCollectBanana, 4);
+    EXPECT_EQ(page->numStarNow, 0);
+    Modules::goldenBanana = true;  // stacks to three a banana
+    hero->EatBanana();
+    Modules::goldenBanana = false;
+    EXPECT_EQ(page->labelCoin->text, "x7");
+    EXPECT_EQ(page->numStarNow, 1);
 }
