@@ -274,10 +274,12 @@ TEST_F(HeroTest, AVineIsGrabbedOnceAndLetGoUpwardHalfASecondLater) {
     hero->ChangeToVines(vine);  // the same vine again: no second swing
     EXPECT_EQ(page->numTeeter, teeter + 1);
 
-    // The rope turns on its hinge and carries the hero forward.
+    // The rope turns on its hinge and carries the hero forward, its hands on the rope.
     const float x = HeroX();
     Seconds(0.3f);
     EXPECT_TRUE(hero->usingVines);
+    const Vector2 hands = hero->transform().TransformPoint(hinge->anchor());
+    EXPECT_NEAR(vine->transform().InverseTransformPoint(hands).x, 0, 0.05f);
     EXPECT_GT(HeroX(), x + 1);
     EXPECT_GT(std::fabs(vine->rotation()), 10);
 
