@@ -153,7 +153,7 @@ TEST_F(HeroTest, AJumpReachesAboutThreeUnitsAndLandsRunning) {
     EXPECT_EQ(hero->animator->currentAnimation, "run");
 }
 
-TEST_F(HeroTest, SkateboardAndRhinoJumpThreeHigher) {
+TEST_F(HeroTest, OnTheSkateboardOrRhinoJumpsAreThreeHigherAndTheMountTakesTheBlow) {
     for (bool rhino : {false, true}) {
         SCOPED_TRACE(rhino ? "rhino" : "skateboard");
         Load();
@@ -161,6 +161,9 @@ TEST_F(HeroTest, SkateboardAndRhinoJumpThreeHigher) {
         (rhino ? hero->usingRhino : hero->usingSkateboard) = true;
         hero->Jump();
         EXPECT_FLOAT_EQ(Vy(), hero->jumpSpeed + 3);
+        hero->Dead("Rock");
+        EXPECT_NE(hero->playerStates, PlayerStates::Dead);
+        EXPECT_FALSE(hero->usingRhino || hero->usingSkateboard);
         Engine::Reset();
     }
 }
@@ -404,19 +407,6 @@ TEST_F(HeroTest, LuckyCharmSavesOncePerRunWithAnInvisibleHalfSecondShield) {
     hero->Dead("Spider");
     EXPECT_EQ(hero->playerStates, PlayerStates::Dead);
     Modules::luckyCharm = false;
-}
-
-TEST_F(HeroTest, TheRhinoOrSkateboardTakesTheBlow) {
-    for (bool rhino : {false, true}) {
-        SCOPED_TRACE(rhino ? "rhino" : "skateboard");
-        Load();
-        StartRunning();
-        (rhino ? hero->usingRhino : hero->usingSkateboard) = true;
-        hero->Dead("Rock");
-        EXPECT_NE(hero->playerStates, PlayerStates::Dead);
-        EXPECT_FALSE(hero->usingRhino || hero->usingSkateboard);
-        Engine::Reset();
-    }
 }
 
 TEST_F(HeroTest, RevivalPutsTheHeroBackRunningWithAShield) {
