@@ -1,5 +1,5 @@
-// The play screen's costs: building it with all its panels and popups, loading the play
-// scene up to its first drawn frame (goal: 50 ms or less), and one frame of the HUD's game
+// The play screen's costs: building it with all its panels and popups, loading it alone and
+// the whole play scene up to the first drawn frame (goal: 50 ms or less), and one frame of the HUD's game
 // logic while a run goes on (goal: 0.1 ms or less): the progress and banana counters
 // written, a power-up countdown running, the back-key check.
 #include <benchmark/benchmark.h>
@@ -63,6 +63,10 @@ void LoadToFirstFrame(benchmark::State& state, const char* scene) {
 
 void BM_PlayScreenLoadToFirstFrame(benchmark::State& state) { LoadToFirstFrame(state, "BenchPlayScreen"); }
 BENCHMARK(BM_PlayScreenLoadToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// The whole "Play" scene: level stream, hero, backdrop and the play screen.
+void BM_PlaySceneLoadToFirstFrame(benchmark::State& state) { LoadToFirstFrame(state, "Play"); }
+BENCHMARK(BM_PlaySceneLoadToFirstFrame)->Unit(benchmark::kMillisecond);
 
 void BM_HudFrame(benchmark::State& state) {
     Game game;
