@@ -1,7 +1,7 @@
-// The play screen's costs: building it with all its panels and popups, loading it alone and
-// the whole play scene up to the first drawn frame (goal: 50 ms or less), and one frame of the HUD's game
-// logic while a run goes on (goal: 0.1 ms or less): the progress and banana counters
-// written, a power-up countdown running, the back-key check.
+// The play screen's costs: building it with all its panels and popups; loading it alone, and
+// the whole play scene, up to the first drawn frame (goal: 50 ms or less); one frame of the
+// HUD's game logic while a run goes on (goal: 0.1 ms or less): the progress and banana
+// counters written, a power-up countdown running, the back-key check.
 #include <benchmark/benchmark.h>
 
 #include <memory>
