@@ -84,12 +84,7 @@ private:
 };
 
 // Scene transforms use the same affine type as skeletons.
-using Affine2D = Affine2; }
-    Vector2 ApplyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
-    Affine2D operator*(const Affine2D& o) const;  // this after o
-    Affine2D Inverse() const;
-    static Affine2D TRS(Vector2 t, float degrees, Vector2 s);
-};
+using Affine2D = Affine2;
 
 // Position, rotation (degrees about z) and scale, local to the parent.
 class Transform {
