@@ -17,6 +17,17 @@ struct CommandLine {
     int width = 1280;                         // window or headless picture
     int height = 720;
     std::map<int, std::string> screenshots;  // frame number -> PNG path
+
+    // Scripted play.
+    int level = 0;             // --level N (1..72); 0: not asked
+    bool endless = false;      // --endless
+    bool autoplay = false;     // the bot plays
+    std::string recordFile;    // write every input event here
+    std::string replayFile;    // play these events back, ignoring real input
+    std::string traceFile;     // the hero's position every frame
+    bool seedGiven = false;    // --seed was on the command line (a replay may bring its own)
+
+    bool scripted() const { return level > 0 || endless || autoplay || !replayFile.empty(); }
 };
 
 struct ParseResult {

@@ -7,6 +7,23 @@
 #include <map>
 #include <string>
 
+struct KeyEvent;
+struct PointerEvent;
+
+// Scripted play (recording, replay, bots) plugs into the loop here. Frames count from 1.
+class AppDriver {
+public:
+    virtual ~AppDriver() = default;
+    // A real event on its way to the input sink, for the frame about to run; false keeps it away.
+    virtual bool OnRealPointer(int /*frame*/, const PointerEvent& /*event*/) { return true; }
+    virtual bool OnRealKey(int /*frame*/, const KeyEvent& /*event*/) { return true; }
+    // After the real events, before the frame runs: may send events to Input::Sink() and
+    // change the frame's duration in seconds.
+    virtual void BeforeFrame(int /*frame*/, float& /*dt*/) {}
+    // After the frame ran (and was drawn); false ends the run.
+    virtual bool AfterFrame(int /*frame*/) { return true; }
+};
+
 struct AppOptions {
     bool headless = false;
     int width = 1280;
@@ -15,6 +32,8 @@ struct AppOptions {
     int frames = -1;                          // frames to run; -1 until quit
     std::map<int, std::string> screenshots;  // frame number (the first frame is 1) -> PNG path
     std::string startScene;                   // loaded before the first frame when set
+    bool render = true;                       // false: draw only the frames with a screenshot
+    AppDriver* driver = nullptr;              // not owned; must outlive the run
 };
 
 namespace App {
