@@ -1,17 +1,56 @@
 #pragma once
-// The bot of --autoplay: before each frame it looks at the ground and the objects ahead of
-// the hero and answers with the pointer events a player's finger would make (tap, hold,
-// release, swipe down, swipe right). It never touches the hero itself.
+// The bot of --autoplay. Before each frame it looks at the ground and the objects ahead of
+// the hero and answers with the pointer events a player's finger would make. Its rules, in
+// the order they are tried:
+//   - the hero stands waiting: tap to start;
+//   - gliding: let go once safe ground lies under and ahead of the hero;
+//   - falling with no safe ground below: press and hold to glide;
+//   - on the ground with a full surf meter and a clear stretch ahead: swipe right;
+//   - on a one-way platform that ends ahead, with safe ground below: swipe down to drop;
+//   - a gap or a step up just ahead, a vine or a platform in reach: jump, and hold on to
+//     glide when the jump alone would come down in water or a fall.
+// It never calls the hero; it only reads what the hero probe shows.
 #include <vector>
 
 #include "app/HeroProbe.h"
-#include "platform/Input.h"
+#include "app/autoplay/Finger.h"
+#include "app/autoplay/Lookahead.h"
+
+struct AutoPlayerDefaults {
+    float gapLead = 0.45f;      // jump when a gap starts this close
+    float hurdleLead = 0.9f;    // jump when a step or solid obstacle is this close
+    float jumpDelay = 0.025f;   // the game's delay from press to jump
+    float jumpSpeed = 11;       // the hero's launch speed
+    float landingMargin = 1.0f; // safe ground wanted past the predicted landing
+    float releaseRun = 2.5f;    // safe ground wanted ahead before a glide lets go
+    float surfRun = 7;          // clear ground wanted ahead before surfing
+    float platformEndLead = 1.2f;  // drop when the platform ends this close
+    float platformRise = 2.6f;  // platforms up to this far over the feet are worth a jump
+    float vineReach = 3;        // look this far up and ahead for a vine to catch
+    float enemyRadius = 0.7f;   // how close to the jump's path an enemy may be
+};
 
 class AutoPlayer {
 public:
+    explicit AutoPlayer(AutoPlayerDefaults d = {}) : d_(d) {}
+
     // `hero` is what the last frame left; `out` gets the events for frame `frame`.
     void Think(int frame, const HeroSample& hero, std::vector<PointerEvent>& out);
 
 private:
-    bool started_ = false;
+    void Decide(const HeroSample& hero);
+    bool OnGround(const HeroSample& hero) const;
+    float AirTime() const;
+    bool JumpLandsSafely(const HeroSample& hero) const;
+    bool JumpPathHitsEnemy(const HeroSample& hero) const;
+    bool PlatformInReach(const HeroSample& hero) const;
+    bool OnPlatformThatEnds(const HeroSample& hero) const;
+    void Jump(const HeroSample& hero);
+
+    AutoPlayerDefaults d_;
+    Lookahead look_;
+    Finger finger_;
+    bool gliding_ = false;  // holding on through the air
+    int glideFrames_ = 0;
+    float lastGroundY_ = 0;  // the feet's height when last on the ground
 };

@@ -1,0 +1,56 @@
+#pragma once
+// The bot's eyes: ray casts and overlap tests into the level's colliders around the hero.
+// Ground is what the hero can stand on (floors, one-way platforms, solid obstacles); water
+// (tag "Water") and a drop deeper than `maxDrop` are not safe ground. One-way platforms
+// over the hero's feet are seen through, since the hero runs under them.
+#include "platform/Math.h"
+
+struct LookaheadDefaults {
+    float step = 0.25f;      // spacing of the downward rays
+    float range = 14;        // how far ahead a scan looks
+    float maxDrop = 4;       // deeper than this below the feet is a fall, not a step down
+    float hurdleRise = 0.2f; // a rise this abrupt between two rays is a step to jump, not a slope
+    float castHeight = 5;    // rays start this far over the feet, above any jump
+};
+
+struct GroundSpot {
+    bool found = false;   // some collider below
+    bool water = false;
+    bool oneWay = false;  // a platform the hero can drop through
+    float top = 0;        // the surface's y
+};
+
+struct Problem {
+    float distance = 1e9f;  // ahead of the hero; 1e9: none in range
+    bool gap = false;       // water or a fall; otherwise a step up or a solid obstacle
+    float gapEnd = 0;       // distance ahead where safe ground comes back (gaps)
+    explicit operator bool() const { return distance < 1e8f; }
+};
+
+class Lookahead {
+public:
+    explicit Lookahead(LookaheadDefaults d = {});
+
+    // The ground at x, looking down from `feetY` + castHeight.
+    GroundSpot Ground(float x, float feetY) const;
+    bool Safe(const GroundSpot& g, float feetY) const {
+        return g.found && !g.water && g.top >= feetY - d_.maxDrop;
+    }
+    // The first gap or hurdle between `from` and `from` + range, measured from `from`.
+    Problem FirstProblem(Vector2 feet, float from = 0.3f) const;
+    // Safe ground from x0 to x1 with no abrupt step up inside.
+    bool SafeStretch(float x0, float x1, float feetY) const;
+    // The top of a one-way platform at x between the two heights; false when none.
+    bool PlatformTop(float x, float lowY, float highY, float& top) const;
+    // Something on the "Enemy" layer within `radius` of the point.
+    bool Enemy(Vector2 at, float radius) const;
+    // A vine's trigger within `radius` of the point.
+    bool Vine(Vector2 at, float radius) const;
+
+    const LookaheadDefaults& defaults() const { return d_; }
+
+private:
+    bool Overlaps(Vector2 at, float radius, int mask) const;
+    int groundMask_, enemyMask_, vineMask_;
+    LookaheadDefaults d_;
+};
