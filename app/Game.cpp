@@ -48,7 +48,7 @@ void DumpStore() {
     }
 }
 
-int RunGame(const CommandLine& o) {
+int RunGame(const CommandLine& o, RunSummary* summaryOut) {
     if (!SetUpAssets(o)) return 2;
     std::unique_ptr<ScriptedRun> script;
     const bool scripted = o.scripted() || !o.recordFile.empty() || !o.traceFile.empty();
@@ -87,7 +87,8 @@ int RunGame(const CommandLine& o) {
     Store::Get().FlushDurable();
     if (script) {
         const RunSummary summary = script->Finish(app.frames);
-        if (o.headless && code == 0) std::printf("%s\n", SummaryLine(summary).c_str());
+        if (summaryOut) *summaryOut = summary;
+        else if (o.headless && code == 0) std::printf("%s\n", SummaryLine(summary).c_str());
     } else if (o.headless && code == 0) {
         std::printf("headless: %d frames\n", app.frames);
     }
