@@ -17,6 +17,7 @@ std::string UsageText() {
            "  --seed S          seed of the random generator (default 1)\n"
            "  --data-dir DIR    folder of the save store\n"
            "  --assets DIR      read assets from DIR\n"
+           "  --no-save         play a fresh game kept in memory; nothing is saved\n"
            "  --scene NAME      start in scene NAME instead of Boot (Demo shows the renderer)\n"
            "  --size WxH        window or headless picture size in pixels (default 1280x720)\n"
            "  --screenshot N:FILE  save frame N (from 1) as a PNG; may be repeated\n"
@@ -43,6 +44,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (a == "--headless") cl.headless = true;
         else if (a == "--help" || a == "-h") cl.help = true;
         else if (a == "--dump-store") cl.dumpStore = true;
+        else if (a == "--no-save") cl.noSave = true;
         else if (a == "--frames") {
             if (!value(v) || !ParseNumber(v, cl.frames) || cl.frames < 0)
                 return {std::nullopt, "--frames needs a whole number of frames, 0 or more"};
@@ -81,6 +83,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return {std::nullopt, "unknown option '" + a + "' (see --help)"};
         }
     }
+    if (cl.noSave && !cl.dataDir.empty()) return {std::nullopt, "--no-save and --data-dir both choose the store; give one"};
     if (cl.level > 0 && cl.endless) return {std::nullopt, "--level and --endless choose different runs; give one"};
     if (cl.autoplay && !cl.replayFile.empty())
         return {std::nullopt, "--autoplay and --replay both play the run; give one"};

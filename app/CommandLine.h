@@ -12,6 +12,7 @@ struct CommandLine {
     int frames = -1;            // -1: run until the game quits
     unsigned long long seed = 1;
     std::string dataDir;
+    bool noSave = false;       // the save store lives in memory: a fresh game, nothing written
     std::string assetsDir;
     std::string scene;                        // first scene; empty: "Boot"
     int width = 1280;                         // window or headless picture

@@ -30,6 +30,10 @@ bool SetUpAssets(const CommandLine& o) {
 }
 
 bool OpenStore(const CommandLine& o) {
+    if (o.noSave) {
+        Store::Install(std::make_unique<MemoryStore>());
+        return true;
+    }
     std::string dir = o.dataDir.empty() ? Store::DefaultDataDir() : o.dataDir;
     if (dir.empty()) {
         Log::Error("store: the platform gave no data folder; progress is kept in memory only");

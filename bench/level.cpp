@@ -5,9 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "app/Game.h"
 #include "app/ScriptedRun.h"
@@ -15,16 +12,13 @@
 #include "platform/Log.h"
 
 namespace {
-namespace fs = std::filesystem;
 
 void BM_Level1Autoplay(benchmark::State& state) {
-    const fs::path dir = fs::temp_directory_path() / ("zumbora-bench-level-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
     CommandLine cl;
     cl.headless = true;
     cl.level = 1;
     cl.autoplay = true;
-    cl.dataDir = dir.string();
+    cl.noSave = true;  // the disk's syncs are not the simulation
     Log::SetQuiet(true);
     long long frames = 0;
     for (auto _ : state) {
@@ -43,7 +37,6 @@ void BM_Level1Autoplay(benchmark::State& state) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    fs::remove_all(dir);
 }
-BENCHMARK(BM_Level1Autoplay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level1Autoplay)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

@@ -38,13 +38,24 @@ bool AutoPlayer::JumpPathHitsEnemy(const HeroSample& hero) const {
     return false;
 }
 
-// A one-way platform where the jump comes down through its top.
+// A one-way platform whose top the jump comes down on, with room on both sides of the
+// landing: a jump that meets the platform's near corner would catch on it.
 bool AutoPlayer::PlatformInReach(const HeroSample& hero) const {
     const Vector2 f = hero.position;
-    const float reach = hero.runSpeed * (d_.jumpDelay + AirTime());
-    float top = 0;
-    for (float dx = 0.65f * reach; dx <= 0.85f * reach; dx += look_.defaults().step)
-        if (look_.PlatformTop(f.x + dx, f.y + 0.8f, f.y + d_.platformRise, top)) return true;
+    const float g = std::fabs(Physics2D::gravity().y);
+    const float v = d_.jumpSpeed;
+    const float low = f.y + 0.8f, high = f.y + std::min(d_.platformRise, v * v / (2 * g) - 0.2f);
+    for (float dx = 1; dx <= hero.runSpeed * (d_.jumpDelay + AirTime()); dx += look_.defaults().step) {
+        float top = 0;
+        if (!look_.PlatformTop(f.x + dx, low, high, top)) continue;
+        // Where the jump comes down through the platform's height.
+        const float h = top - f.y;
+        const float t = (v + std::sqrt(std::max(0.0f, v * v - 2 * g * h))) / g;
+        const float landX = f.x + hero.runSpeed * (d_.jumpDelay + t);
+        float before = 0, after = 0;
+        return look_.PlatformTop(landX - d_.platformMargin, top - 0.1f, top + 0.1f, before) &&
+               look_.PlatformTop(landX + d_.platformMargin, top - 0.1f, top + 0.1f, after);
+    }
     return false;
 }
 
@@ -82,6 +93,20 @@ void AutoPlayer::Decide(const HeroSample& hero) {
     }
     if (hero.state == "Surf" || hero.onVine || finger_.busy()) return;
     const Vector2 f = hero.position;
+
+    // Caught on a corner or a wall: no way forward for a while. Drop, then jump.
+    stuckFrames_ = std::fabs(f.x - lastX_) < 0.001f ? stuckFrames_ + 1 : 0;
+    lastX_ = f.x;
+    if (stuckFrames_ == d_.stuckFrames) {
+        finger_.SwipeDown();
+        gliding_ = false;
+        return;
+    }
+    if (stuckFrames_ == 2 * d_.stuckFrames) {
+        finger_.Tap();
+        stuckFrames_ = 0;
+        return;
+    }
 
     if (gliding_) {
         ++glideFrames_;

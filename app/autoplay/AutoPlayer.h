@@ -3,6 +3,7 @@
 // the hero and answers with the pointer events a player's finger would make. Its rules, in
 // the order they are tried:
 //   - the hero stands waiting: tap to start;
+//   - no forward motion for a while (caught on a corner): swipe down, later tap;
 //   - gliding: let go once safe ground lies under and ahead of the hero;
 //   - falling with no safe ground below: press and hold to glide;
 //   - on the ground with a full surf meter and a clear stretch ahead: swipe right;
@@ -28,6 +29,8 @@ struct AutoPlayerDefaults {
     float platformRise = 2.6f;  // platforms up to this far over the feet are worth a jump
     float vineReach = 3;        // look this far up and ahead for a vine to catch
     float enemyRadius = 0.7f;   // how close to the jump's path an enemy may be
+    float platformMargin = 0.6f;  // platform wanted on both sides of a landing on it
+    int stuckFrames = 20;       // no forward motion this long: try to get loose
 };
 
 class AutoPlayer {
@@ -52,5 +55,7 @@ private:
     Finger finger_;
     bool gliding_ = false;  // holding on through the air
     int glideFrames_ = 0;
+    int stuckFrames_ = 0;
+    float lastX_ = 0;
     float lastGroundY_ = 0;  // the feet's height when last on the ground
 };
