@@ -121,7 +121,7 @@ bool ScriptedRun::OnRealKey(int frame, const KeyEvent& e) {
 
 void ScriptedRun::Send(int frame, const PointerEvent& e) {
     Record({frame, RecordedEvent::Kind::Pointer, e, {}, 0});
-    if (InputSink* sink = Input::Sink()) sink->OnPointer(e);
+    App::Deliver(e);
 }
 
 void ScriptedRun::Send(int frame, const KeyEvent& e) {
@@ -130,7 +130,7 @@ void ScriptedRun::Send(int frame, const KeyEvent& e) {
     r.kind = RecordedEvent::Kind::Key;
     r.key = e;
     Record(r);
-    if (InputSink* sink = Input::Sink()) sink->OnKey(e);
+    App::Deliver(e);
 }
 
 void ScriptedRun::Record(const RecordedEvent& e) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/Engine.h"
+#include "platform/EventSystem.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/RenderTarget.h"
@@ -27,6 +28,7 @@ struct Foreground {
         if (p == paused) return;
         paused = p;
         Log::Info(p ? "app: in the background, paused" : "app: back in front, resumed");
+        if (p) EventSystem::CancelAll();  // a finger down when the app left will never come up
         Engine::SetApplicationPaused(p);
     }
 };
@@ -38,7 +40,7 @@ void SendPointer(PointerEvent::Type type, int id, Vector2 position, bool pressed
     e.position = position;
     e.pressed = pressed;
     if (gDriver && !gDriver->OnRealPointer(gNextFrame, e)) return;
-    if (gSink) gSink->OnPointer(e);
+    App::Deliver(e);
 }
 
 // Window points (origin top-left) to screen points: high-DPI output can hold more pixels than points.
@@ -110,7 +112,7 @@ bool PumpEvents(RenderTarget& target, Foreground& fg) {
                 k.name = SDL_GetKeyName(e.key.keysym.sym);
                 k.isBack = e.key.keysym.sym == SDLK_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE;
                 if (gDriver && !gDriver->OnRealKey(gNextFrame, k)) break;
-                if (gSink) gSink->OnKey(k);
+                App::Deliver(k);
             }
             break;
         default:
@@ -136,6 +138,15 @@ InputSink* Sink() { return gSink; }
 }  // namespace Input
 
 namespace App {
+void Deliver(const PointerEvent& e) {
+    EventSystem::Feed(e);  // widgets first; presses that hit none go to the play area
+    if (gSink) gSink->OnPointer(e);
+}
+
+void Deliver(const KeyEvent& e) {
+    if (gSink) gSink->OnKey(e);
+}
+
 int Run(const AppOptions& o) {
     // Headless needs no display: only the event queue (for Ctrl+C) and a picture in memory.
     const Uint32 subsystems = o.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO;

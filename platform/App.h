@@ -17,7 +17,7 @@ public:
     // A real event on its way to the input sink, for the frame about to run; false keeps it away.
     virtual bool OnRealPointer(int /*frame*/, const PointerEvent& /*event*/) { return true; }
     virtual bool OnRealKey(int /*frame*/, const KeyEvent& /*event*/) { return true; }
-    // After the real events, before the frame runs: may send events to Input::Sink() and
+    // After the real events, before the frame runs: may send events (App::Deliver) and
     // change the frame's duration in seconds.
     virtual void BeforeFrame(int /*frame*/, float& /*dt*/) {}
     // After the frame ran (and was drawn); false ends the run.
@@ -37,6 +37,10 @@ struct AppOptions {
 };
 
 namespace App {
+// An event into the same places a real one goes: widgets first, then the input sink.
+void Deliver(const PointerEvent& event);
+void Deliver(const KeyEvent& event);
+
 // 0 when the run ended normally; non-zero, with a clear message on stderr, when the
 // window or the headless picture cannot be made, or a screenshot could not be written.
 int Run(const AppOptions& options);

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/Screen.h"
 #include "platform/Texture.h"
+#include "platform/UI.h"
 
 Color Image::ColorAt(int x, int y) const {
     const uint32_t p = At(x, y);
@@ -59,6 +60,7 @@ std::unique_ptr<RenderTarget> RenderTarget::OpenHeadless(int width, int height) 
 RenderTarget::~RenderTarget() {
     if (renderer_) {
         TextureCache::ReleaseNative(renderer_);
+        UI::ReleaseTextures(renderer_);
         SDL_DestroyRenderer(renderer_);
     }
     if (surface_) SDL_FreeSurface(surface_);

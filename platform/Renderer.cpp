@@ -7,6 +7,7 @@
 #include "platform/RenderTarget.h"
 #include "platform/Renderable.h"
 #include "platform/Screen.h"
+#include "platform/UI.h"
 
 namespace {
 // Never destroyed: renderables of scenes still loaded at exit leave it from their destructors.
@@ -74,6 +75,7 @@ RenderStats Render(RenderTarget& target) {
         reported = true;
         RenderContext context(target.native(), target.width(), target.height(), {});
         context.Clear(Color::Black());
+        UI::Draw(target.native(), target.width(), target.height());
         return context.stats();
     }
     RenderContext context(target.native(), target.width(), target.height(), camera->WorldToPixel());
@@ -84,6 +86,7 @@ RenderStats Render(RenderTarget& target) {
         k.r->Draw(context);
         ++context.stats().renderables;
     }
+    UI::Draw(target.native(), target.width(), target.height());  // the interface over the world
     return context.stats();
 }
 }  // namespace Renderer

@@ -1,0 +1,186 @@
+#include "platform/Log.h"
+#include "platform/Renderer.h"
+#include "platform/UIImage.h"
+#include "platform/UIText.h"
+#include "tests/UITestSupport.h"
+
+namespace {
+bool Lit(Pixel p) { return p.r + p.g + p.b > 3 * 128; }
+
+struct Ink {
+    int count = 0, top = -1, bottom = 1 << 30, left = 1 << 30, right = -1;
+};
+Ink InkIn(const UIShot& o, int x0, int y0, int x1, int y1) {
+    Ink ink;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (Lit(o.At(x, y))) {
+                ++ink.count;
+                ink.top = std::max(ink.top, y);
+                ink.bottom = std::min(ink.bottom, y);
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+            }
+    return ink;
+}
+
+// A 400 x 200 screen whose canvas matches it 1:1.
+struct UIDraw : UIFixture {
+    UIShot out{400, 200};
+    GameObject* Screen(const std::string& children) {
+        return Build(R"([{"name": "C", "components": [{"type": "Canvas", "referenceResolution": [400, 200]}], "children": )" +
+                     children + "}]");
+    }
+};
+}  // namespace
+
+TEST_F(UIDraw, ImageColourTintAndDrawingOrder) {
+    ASSERT_TRUE(out.ok());
+    Screen(R"([
+        {"name": "Red", "components": [{"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "size": [100, 100]},
+                                       {"type": "UIImage", "color": [1, 0, 0]}]},
+        {"name": "Blue", "components": [{"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [50, 0], "size": [100, 100]},
+                                        {"type": "UIImage", "color": [0, 0, 1]}]},
+        {"name": "HalfGreen", "components": [{"type": "UIRect", "anchor": "top-right", "size": [100, 100]},
+                                             {"type": "UIImage", "color": "#00FF00", "alpha": 0.5}]},
+        {"name": "Hidden", "active": false, "components": [{"type": "UIRect", "anchor": "stretch"}, {"type": "UIImage"}]}])");
+    out.Draw();
+    const Pixel red = out.At(25, 50), overlap = out.At(75, 50), blue = out.At(125, 50), outside = out.At(250, 20);
+    EXPECT_GT(red.r, 250);
+    EXPECT_LT(red.b, 5);
+    EXPECT_GT(overlap.b, 250) << "the later sibling draws on top";
+    EXPECT_LT(overlap.r, 5);
+    EXPECT_GT(blue.b, 250);
+    EXPECT_LT(outside.r + outside.g + outside.b, 5) << "a hidden object draws nothing";
+    const Pixel green = out.At(350, 150);
+    EXPECT_NEAR(green.g, 128, 3) << "alpha 0.5 over black";
+}
+
+TEST_F(UIDraw, HigherSortOrderCanvasDrawsOnTopWhateverItsAge) {
+    Build(R"([{"name": "Top", "components": [{"type": "Canvas", "referenceResolution": [400, 200], "sortOrder": 5}, {"type": "UIImage", "color": [0, 0, 1]}]},
+              {"name": "Bottom", "components": [{"type": "Canvas", "referenceResolution": [400, 200]}, {"type": "UIImage", "color": [1, 0, 0]}]}])");
+    out.Draw();
+    EXPECT_GT(out.At(200, 100).b, 250);
+}
+
+namespace {
+struct FillCase {
+    const char* what;
+    const char* fields;
+    bool lit[4];  // quadrants: bottom-left, top-left, top-right, bottom-right
+};
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.what; }
+class UIFillTable : public UIDraw, public ::testing::WithParamInterface<FillCase> {};
+
+const FillCase kFills[] = {
+    {"radial 25% from the bottom, clockwise: the right quadrants stay empty",
+     R"("fillMethod": "Radial360", "fillAmount": 0.25)", {true, false, false, false}},
+    {"radial 50% from the bottom, clockwise", R"("fillMethod": "Radial360", "fillAmount": 0.5)", {true, true, false, false}},
+    {"radial 25% from the top, counter-clockwise",
+     R"("fillMethod": "Radial360", "fillOrigin": "Top", "fillClockwise": false, "fillAmount": 0.25)", {false, true, false, false}},
+    {"radial 75% from the top, clockwise",
+     R"("fillMethod": "Radial360", "fillOrigin": "Top", "fillAmount": 0.75)", {true, false, true, true}},
+    {"radial 0% draws nothing", R"("fillMethod": "Radial360", "fillAmount": 0)", {false, false, false, false}},
+    {"horizontal 50% from the left", R"("fillMethod": "Horizontal", "fillAmount": 0.5)", {true, true, false, false}},
+    {"horizontal 50% from the right", R"("fillMethod": "Horizontal", "fillOrigin": "Right", "fillAmount": 0.5)", {false, false, true, true}},
+    {"vertical 50% from the bottom", R"("fillMethod": "Vertical", "fillAmount": 0.5)", {true, false, false, true}},
+};
+
+TEST_P(UIFillTable, FilledQuadrants) {
+    const FillCase& c = GetParam();
+    Screen(std::string(R"([{"name": "Ring", "components": [{"type": "UIRect", "size": [160, 160]}, {"type": "UIImage", )") +
+           c.fields + "}]}]");
+    out.Draw();
+    // Quadrant centres of the 160 x 160 box around (200, 100).
+    const int at[4][2] = {{160, 60}, {160, 140}, {240, 140}, {240, 60}};
+    for (int q = 0; q < 4; ++q) EXPECT_EQ(Lit(out.At(at[q][0], at[q][1])), c.lit[q]) << c.what << ", quadrant " << q;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, UIFillTable, ::testing::ValuesIn(kFills));
+}  // namespace
+
+TEST_F(UIDraw, LabelDrawsInsideItsRectangle) {
+    GameObject* root = Screen(R"([{"name": "Label", "components": [
+        {"type": "UIRect", "anchor": "top-left", "anchoredPosition": [10, -10], "size": [200, 60]},
+        {"type": "UIText", "text": "Score 1,234m", "fontSize": 30, "align": "Left"}]}])");
+    out.Draw();
+    const Ink inside = InkIn(out, 10, 130, 210, 190);
+    EXPECT_GT(inside.count, 100);
+    EXPECT_LE(inside.left, 14) << "left aligned";
+    EXPECT_EQ(InkIn(out, 0, 0, 400, 125).count + InkIn(out, 215, 0, 400, 200).count, 0);
+
+    // Unchanged text is not rendered again; a changed one is.
+    const size_t cached = UITextCache::Size();
+    out.Draw();
+    EXPECT_EQ(UITextCache::Size(), cached);
+    root->FindChild("Label")->GetComponent<UIText>()->SetText("Score 1,235m");
+    out.Draw();
+    EXPECT_EQ(UITextCache::Size(), cached + 1);
+}
+
+TEST_F(UIDraw, VietnameseGlyphsHaveTheirMarks) {
+    // The same letter bare, with marks above (ế) and above and below (ệ): a font
+    // without the glyphs would draw the same box for both.
+    Screen(R"([
+        {"name": "A", "components": [{"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5], "size": [100, 0]}, {"type": "UIText", "text": "e", "fontSize": 60}]},
+        {"name": "B", "components": [{"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5], "anchoredPosition": [100, 0], "size": [100, 0]}, {"type": "UIText", "text": "ế", "fontSize": 60}]},
+        {"name": "C", "components": [{"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5], "anchoredPosition": [200, 0], "size": [100, 0]}, {"type": "UIText", "text": "ệ", "fontSize": 60}]},
+        {"name": "D", "components": [{"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5], "anchoredPosition": [300, 0], "size": [100, 0]}, {"type": "UIText", "text": "Tiếng Việt", "fontSize": 16}]}])");
+    out.Draw();
+    const Ink e = InkIn(out, 0, 0, 100, 200), above = InkIn(out, 100, 0, 200, 200), below = InkIn(out, 200, 0, 300, 200);
+    ASSERT_GT(e.count, 0);
+    EXPECT_GT(above.top, e.top + 5);
+    EXPECT_NEAR(above.bottom, e.bottom, 2);
+    EXPECT_LT(below.bottom, e.bottom - 5);
+    EXPECT_GT(below.top, e.top + 5);
+    EXPECT_GT(InkIn(out, 300, 0, 400, 200).count, 50);
+}
+
+TEST_F(UIDraw, LongTextWrapsAndBestFitShrinks) {
+    GameObject* root = Screen(R"([
+        {"name": "Wrapped", "components": [{"type": "UIRect", "anchor": "left-stretch", "size": [120, 0]},
+            {"type": "UIText", "text": "a few words that cannot fit on one line", "fontSize": 20}]},
+        {"name": "Fit", "components": [{"type": "UIRect", "anchor": "right", "size": [120, 40]},
+            {"type": "UIText", "text": "A RATHER LONG TITLE", "fontSize": 40, "bestFit": true, "wrap": false}]}])");
+    out.Draw();
+    const Ink wrapped = InkIn(out, 0, 0, 130, 200);
+    EXPECT_LE(wrapped.right, 121);
+    EXPECT_GT(wrapped.top - wrapped.bottom, 60) << "several lines";
+    auto* fit = root->FindChild("Fit")->GetComponent<UIText>();
+    EXPECT_LT(fit->ShownFontSize(), 20);
+    EXPECT_GE(fit->ShownFontSize(), 10);
+    const Ink fitted = InkIn(out, 200, 0, 400, 200);
+    EXPECT_GE(fitted.left, 280);
+    EXPECT_LE(fitted.right, 400);
+}
+
+TEST_F(UIDraw, SpritesTakeTheirNativeSizeAndAMissingOneShowsAndIsReportedOnce) {
+    LogCapture log;
+    GameObject* root = Screen(R"([
+        {"name": "Knob", "components": [{"type": "UIRect", "anchor": "left", "pivot": [0, 0.5]}, {"type": "UIImage", "sprite": "Sprites/UI/knob.svg", "nativeSize": true}]},
+        {"name": "Gone", "components": [{"type": "UIRect", "anchor": "right", "pivot": [1, 0.5]}, {"type": "UIImage", "sprite": "Sprites/UI/gone.svg"}]}])");
+    auto said = [&] {
+        return std::count_if(log.Errors().begin(), log.Errors().end(),
+                             [](const std::string& l) { return l.find("gone.svg") != std::string::npos; });
+    };
+    EXPECT_EQ(said(), 1) << "the screen check";
+    out.Draw();
+    const auto afterFirst = said();
+    EXPECT_GT(afterFirst, 1) << "the texture cache";
+    out.Draw();
+    EXPECT_EQ(said(), afterFirst) << "never again";
+    EXPECT_EQ(root->FindChild("Knob")->GetComponent<UIRect>()->size(), (Vector2{64, 64}));
+    const Pixel knob = out.At(32, 100);
+    EXPECT_GT(knob.r, 200) << "the yellow knob";
+    EXPECT_LT(knob.b, 120);
+    const Pixel gone = out.At(350, 100);
+    EXPECT_TRUE(gone.r > 200 && gone.g < 60 && gone.b > 200) << "a magenta placeholder, so it is seen";
+}
+
+TEST_F(UIDraw, TheRendererDrawsTheInterfaceOverTheWorld) {
+    Screen(R"([{"name": "Bar", "components": [{"type": "UIRect", "anchor": "top-stretch", "size": [0, 40]}, {"type": "UIImage", "color": [0, 1, 0]}]}])");
+    LogCapture quiet;  // no camera in this scene
+    Renderer::Render(*out.target);
+    out.target->ReadPixels(out.image);
+    EXPECT_GT(out.At(200, 190).g, 250);
+    EXPECT_LT(out.At(200, 100).g, 5);
+}

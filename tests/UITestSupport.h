@@ -1,0 +1,74 @@
+#pragma once
+// Shared set-up of the UI tests: a loaded empty scene, a 1920 x 1080 screen, and
+// screens built from JSON text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/Object.h"
+#include "platform/RenderContext.h"
+#include "platform/RenderTarget.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "platform/Time.h"
+#include "platform/Tween.h"
+#include "platform/UI.h"
+#include "platform/UIRect.h"
+
+struct Pixel {
+    int r = 0, g = 0, b = 0;
+};
+
+// A headless picture the UI is drawn into and read back from; opening it makes it the screen.
+struct UIShot {
+    std::unique_ptr<RenderTarget> target;
+    Image image;
+    UIShot(int w, int h) : target(RenderTarget::OpenHeadless(w, h)) {}
+    bool ok() const { return target != nullptr; }
+    void Draw(Color background = Color::Black()) {
+        RenderContext(target->native(), target->width(), target->height(), {}).Clear(background);
+        UI::Draw(target->native(), target->width(), target->height());
+        target->ReadPixels(image);
+    }
+    // y up, like the UI's screen positions.
+    Pixel At(int x, int y) const {
+        if (x < 0 || y < 0 || x >= image.width || y >= image.height) return {};
+        const uint32_t v = image.At(x, image.height - 1 - y);
+        return {static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255)};
+    }
+};
+
+struct UIFixture : ::testing::Test {
+    void SetUp() override {
+        Engine::Reset();
+        EventSystem::Reset();
+        SceneManager::Register("UITest", [](Scene&) {});
+        SceneManager::LoadSceneNow("UITest");
+        Screen::Set(1920, 1080);
+    }
+    void TearDown() override {
+        EventSystem::Reset();
+        Engine::Reset();
+        Time::timeScale = 1;
+    }
+    // Builds `objects` (the JSON list) as a screen.
+    static GameObject* Build(const std::string& objects) {
+        return UI::LoadScreenText("{\"objects\": " + objects + "}", "test.json");
+    }
+    // The laid-out rectangle of `g` in screen pixels (y up), as x, y, width, height.
+    static Rect Bounds(GameObject* g) {
+        UI::Layout();
+        auto* r = g->GetComponent<UIRect>();
+        const Rect l = r->rect();
+        const Affine2D& m = r->LocalToScreen();
+        const Vector2 a = m.Apply({l.x, l.y}), b = m.Apply({l.x + l.width, l.y + l.height});
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+    static void Frames(int n, float dt = 1.0f / 60) {
+        for (int i = 0; i < n; ++i) Engine::Frame(dt);
+    }
+};
