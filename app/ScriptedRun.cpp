@@ -185,8 +185,10 @@ bool ScriptedRun::AfterFrame(int frame) {
         if (last_.completed) ended_ = RunEnd::Finished;
         else if (last_.dead) ended_ = RunEnd::Dead;
     }
-    // In a window the game goes on to its result screens; headless, the run is over.
-    return !(headless_ && ended_ != RunEnd::None);
+    // In a window the game goes on to its result screens; headless, the run is over, unless
+    // a replay still has frames of the recorded run to show.
+    const bool replayGoesOn = replay_ && replay_->endFrame > frame;
+    return !(headless_ && ended_ != RunEnd::None && !replayGoesOn);
 }
 
 RunSummary ScriptedRun::Finish(int frameLimit) {
