@@ -9,6 +9,12 @@
 #include "app/CommandLine.h"
 #include "app/InputRecord.h"
 #include "app/ScriptedRun.h"
+#include "app/autoplay/Lookahead.h"
+#include "platform/Collider2D.h"
+#include "platform/Layers.h"
+#include "platform/Physics2D.h"
+#include "platform/PlatformEffector2D.h"
+#include "platform/Scene.h"
 #include "platform/App.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -255,4 +261,63 @@ TEST(ScriptedRunLoop, SummaryLineNamesTheRunAndHowItEnded) {
     s.run = RunChoice{true, 1};
     s.ended = RunEnd::FramesRanOut;
     EXPECT_EQ(SummaryLine(s), "run: endless, frames 1830, metres 212, ended: frames ran out");
+}
+
+// A strip of level: floor, a river, floor with a step, a one-way platform over the first
+// floor and an enemy trigger; the hero's feet at (0, -3).
+struct LookaheadWorld : ::testing::Test {
+    void SetUp() override {
+        Engine::Reset();
+        Physics2D::ResetSettings();
+        SceneManager::Register("Empty", [](Scene&) {});
+        SceneManager::LoadSceneNow("Empty");
+        Box("floor", {-30, -4}, {40, 1}, "Ground-Force");
+        Box("river", {10, -4}, {4, 0.7f}, "Water")->gameObject()->tag = "Water";
+        Box("far floor", {14, -4}, {16, 1}, "Ground-Force");
+        Box("step", {20, -3}, {2, 0.5f}, "Default");
+        Box("platform", {3, -1}, {3, 0.4f}, "Default")->gameObject()->AddComponent<PlatformEffector2D>();
+        Box("spider", {25, -2.5f}, {0.6f, 0.6f}, "Enemy")->SetIsTrigger(true);
+    }
+    void TearDown() override { Engine::Reset(); }
+    // Lower-left corner and size.
+    static BoxCollider2D* Box(const std::string& name, Vector2 corner, Vector2 size, const char* layer) {
+        GameObject* g = GameObject::Create(name);
+        g->transform().SetPosition(corner + size * 0.5f);
+        g->layer = Layers::NameToLayer(layer);
+        auto* box = g->AddComponent<BoxCollider2D>();
+        box->SetSize(size);
+        return box;
+    }
+    Lookahead look;
+};
+
+TEST_F(LookaheadWorld, FindsGapsStepsAndPlatformsTheWayTheHeroMeetsThem) {
+    struct Case { const char* name; Vector2 feet; float distance; bool gap; float gapEnd; };
+    const Case cases[] = {
+        {"the river, under the platform", {0, -3}, 10, true, 14},
+        {"the step after it", {15, -3}, 5, false, 0},
+        {"past the step, the floor's end is a fall", {22.5f, -2.5f}, 7.5f, true, -1},
+        {"nothing within reach", {-10, -3}, 1e9f, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Problem p = look.FirstProblem(c.feet);
+        EXPECT_NEAR(p.distance, c.distance, look.defaults().step);
+        EXPECT_EQ(p.gap, c.gap);
+        if (c.gapEnd > 0) {
+            EXPECT_NEAR(p.gapEnd, c.gapEnd, look.defaults().step);
+        }
+    }
+    const GroundSpot under = look.Ground(4, -3), on = look.Ground(4, -0.6f), water = look.Ground(12, -3);
+    EXPECT_FALSE(under.oneWay) << "a platform over the head is seen through";
+    EXPECT_NEAR(under.top, -3, 1e-4f);
+    EXPECT_TRUE(on.oneWay);
+    EXPECT_NEAR(on.top, -0.6f, 1e-4f);
+    EXPECT_TRUE(water.water);
+    EXPECT_FALSE(look.Safe(water, -3));
+    EXPECT_TRUE(look.SafeStretch(0, 9.5f, -3));
+    EXPECT_FALSE(look.SafeStretch(8, 12, -3));
+    EXPECT_FALSE(look.SafeStretch(18, 21, -3)) << "a step inside the stretch";
+    EXPECT_TRUE(look.Enemy({25.3f, -2}, 0.5f)) << "enemy triggers count";
+    EXPECT_FALSE(Physics2D::queriesHitTriggers) << "and the game's own queries still skip them";
 }
