@@ -15,12 +15,6 @@ bool Number(const std::string& text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-std::string FloatText(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
-    return buf;
-}
-
 std::vector<std::string> Words(const std::string& line) {
     std::vector<std::string> out;
     std::istringstream in(line);
@@ -223,7 +217,7 @@ std::string RecordedEventText(const RecordedEvent& e) {
     case RecordedEvent::Kind::Pointer: {
         const PointerEvent& p = e.pointer;
         s += std::string(" pointer ") + PointerTypeName(p.type) + " " + std::to_string(p.pointerId) + " " +
-             FloatText(p.position.x) + " " + FloatText(p.position.y) + (p.pressed ? " 1" : " 0");
+             ExactFloatText(p.position.x) + " " + ExactFloatText(p.position.y) + (p.pressed ? " 1" : " 0");
         break;
     }
     case RecordedEvent::Kind::Key: {
@@ -235,7 +229,7 @@ std::string RecordedEventText(const RecordedEvent& e) {
         break;
     }
     case RecordedEvent::Kind::FrameTime:
-        s += " dt " + FloatText(e.dt);
+        s += " dt " + ExactFloatText(e.dt);
         break;
     }
     return s + "\n";
@@ -248,4 +242,10 @@ std::string RecordingText(const InputRecording& r) {
     for (const auto& e : r.events) s += RecordedEventText(e);
     if (r.endFrame >= 0) s += RecordingEndText(r.endFrame);
     return s;
+}
+
+std::string ExactFloatText(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+    return buf;
 }

@@ -64,3 +64,5 @@ std::string RecordingHeaderText(const InputRecording& r);
 std::string RecordedEventText(const RecordedEvent& e);
 std::string RecordingEndText(int frames);
 std::string RecordingText(const InputRecording& r);
+// A float with enough digits to read back the same value (recordings, traces).
+std::string ExactFloatText(float v);

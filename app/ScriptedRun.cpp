@@ -1,6 +1,5 @@
 #include "app/ScriptedRun.h"
 
-#include <cstdio>
 
 #include "app/autoplay/AutoPlayer.h"
 #include "core/Modules.h"
@@ -16,11 +15,6 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
 std::string RunName(const RunChoice& c) { return c.endless ? "endless" : "level " + std::to_string(c.level); }
 
-std::string TraceNumber(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
-    return buf;
-}
 }  // namespace
 
 const char* RunEndName(RunEnd e) {
@@ -179,7 +173,7 @@ bool ScriptedRun::AfterFrame(int frame) {
     last_ = SampleHero();
     if (!last_.present) return true;
     if (trace_.is_open())
-        trace_ << frame << ' ' << TraceNumber(last_.position.x) << ' ' << TraceNumber(last_.position.y) << ' '
+        trace_ << frame << ' ' << ExactFloatText(last_.position.x) << ' ' << ExactFloatText(last_.position.y) << ' '
                << (last_.state.empty() ? "-" : last_.state) << '\n';
     if (ended_ == RunEnd::None) {
         if (last_.completed) ended_ = RunEnd::Finished;
