@@ -264,7 +264,7 @@ TEST(ScriptedRunLoop, SummaryLineNamesTheRunAndHowItEnded) {
 }
 
 // A strip of level: floor, a river, floor with a step, a one-way platform over the first
-// floor and an enemy trigger; the hero's feet at (0, -3).
+// floor that ends short of the river, and an enemy trigger.
 struct LookaheadWorld : ::testing::Test {
     void SetUp() override {
         Engine::Reset();
@@ -275,7 +275,7 @@ struct LookaheadWorld : ::testing::Test {
         Box("river", {10, -4}, {4, 0.7f}, "Water")->gameObject()->tag = "Water";
         Box("far floor", {14, -4}, {16, 1}, "Ground-Force");
         Box("step", {20, -3}, {2, 0.5f}, "Default");
-        Box("platform", {3, -1}, {3, 0.4f}, "Default")->gameObject()->AddComponent<PlatformEffector2D>();
+        Box("platform", {3, -1}, {6.5f, 0.4f}, "Default")->gameObject()->AddComponent<PlatformEffector2D>();
         Box("spider", {25, -2.5f}, {0.6f, 0.6f}, "Enemy")->SetIsTrigger(true);
     }
     void TearDown() override { Engine::Reset(); }
@@ -292,21 +292,19 @@ struct LookaheadWorld : ::testing::Test {
 };
 
 TEST_F(LookaheadWorld, FindsGapsStepsAndPlatformsTheWayTheHeroMeetsThem) {
-    struct Case { const char* name; Vector2 feet; float distance; bool gap; float gapEnd; };
+    struct Case { const char* name; Vector2 feet; float distance; bool gap; };
     const Case cases[] = {
-        {"the river, under the platform", {0, -3}, 10, true, 14},
-        {"the step after it", {15, -3}, 5, false, 0},
-        {"past the step, the floor's end is a fall", {22.5f, -2.5f}, 7.5f, true, -1},
-        {"nothing within reach", {-10, -3}, 1e9f, false, 0},
+        {"the river, under the platform", {0, -3}, 10, true},
+        {"running off the platform comes down in the river", {5, -0.6f}, 4.5f, true},
+        {"the step after the river", {15, -3}, 5, false},
+        {"past the step, the floor's end is a fall", {22.5f, -2.5f}, 7.5f, true},
+        {"nothing within reach", {-10, -3}, 1e9f, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Problem p = look.FirstProblem(c.feet);
+        const Problem p = look.FirstProblem(c.feet, 5);
         EXPECT_NEAR(p.distance, c.distance, look.defaults().step);
         EXPECT_EQ(p.gap, c.gap);
-        if (c.gapEnd > 0) {
-            EXPECT_NEAR(p.gapEnd, c.gapEnd, look.defaults().step);
-        }
     }
     const GroundSpot under = look.Ground(4, -3), on = look.Ground(4, -0.6f), water = look.Ground(12, -3);
     EXPECT_FALSE(under.oneWay) << "a platform over the head is seen through";

@@ -18,13 +18,23 @@ bool AutoPlayer::OnGround(const HeroSample& hero) const {
 }
 
 float AutoPlayer::AirTime() const {
-    const float g = std::fabs(Physics2D::gravity().y);
+    const float g = Gravity();
     return g > 0 ? 2 * d_.jumpSpeed / g : 1;
 }
 
+float AutoPlayer::Gravity() const { return std::fabs(Physics2D::gravity().y); }
+
+bool AutoPlayer::LandsSafely(Vector2 feet, Vector2 velocity) const {
+    float landX = 0;
+    const GroundSpot land = look_.Landing(feet, velocity, Gravity(), landX);
+    // The body is wider than its feet: it wants level ground on both sides of the landing.
+    return look_.Safe(land, feet.y) &&
+           look_.LevelStretch(landX - d_.bodyHalfWidth, landX + d_.landingMargin, land.top);
+}
+
 bool AutoPlayer::JumpLandsSafely(const HeroSample& hero) const {
-    const float landX = hero.position.x + hero.runSpeed * (d_.jumpDelay + AirTime());
-    return look_.SafeStretch(landX - 0.3f, landX + d_.landingMargin, hero.position.y);
+    const Vector2 takeoff{hero.position.x + hero.runSpeed * d_.jumpDelay, hero.position.y};
+    return LandsSafely(takeoff, {hero.runSpeed, d_.jumpSpeed});
 }
 
 bool AutoPlayer::JumpPathHitsEnemy(const HeroSample& hero) const {
@@ -110,34 +120,36 @@ void AutoPlayer::Decide(const HeroSample& hero) {
 
     if (gliding_) {
         ++glideFrames_;
-        const bool landed = glideFrames_ > kGlideMinFrames && OnGround(hero);
-        const bool overGround = glideFrames_ > kGlideMinFrames && look_.Safe(look_.Ground(f.x, f.y), f.y) &&
-                                look_.SafeStretch(f.x, f.x + d_.releaseRun, f.y);
-        if (landed || overGround) {
+        // A hero that took off in Run cannot glide; letting go makes it Jump, and the next
+        // press glides.
+        if (!finger_.down()) {
+            finger_.Press();
+            return;
+        }
+        if (glideFrames_ > 2 && !hero.grounded && hero.state == "Run") {
+            finger_.Release();
+            return;
+        }
+        // Letting go drops the hero at full gravity from a slow fall.
+        const bool canLetGo = glideFrames_ > kGlideMinFrames &&
+                              (OnGround(hero) || LandsSafely(f, {hero.runSpeed, d_.releaseFall}));
+        if (canLetGo) {
             finger_.Release();
             gliding_ = false;
         }
         return;
     }
     if (!OnGround(hero)) {
-        // Falling towards water or a drop: hold on and glide.
-        if (hero.velocity.y < 0) {
-            const float fall = std::fabs(Physics2D::gravity().y);
-            const float h = std::max(0.0f, f.y - lastGroundY_);
-            const float t = fall > 0 ? (hero.velocity.y + std::sqrt(hero.velocity.y * hero.velocity.y + 2 * fall * h)) / fall
-                                     : 0;
-            const float landX = f.x + hero.velocity.x * std::max(0.0f, t);
-            if (!look_.SafeStretch(landX - 0.3f, landX + 0.5f, f.y)) {
-                finger_.Press();
-                gliding_ = true;
-                glideFrames_ = kGlideMinFrames;  // already in the air
-            }
+        // Coming down in water or a fall: hold on and glide. A drop (Down) was meant.
+        if (hero.velocity.y < 0 && hero.state != "Down" && !LandsSafely(f, hero.velocity)) {
+            finger_.Press();
+            gliding_ = true;
+            glideFrames_ = kGlideMinFrames;  // already in the air
         }
         return;
     }
-    lastGroundY_ = f.y;
 
-    const Problem p = look_.FirstProblem(f);
+    const Problem p = look_.FirstProblem(f, hero.runSpeed);
     if (hero.canSurf && (!p || p.distance > d_.surfRun) && look_.SafeStretch(f.x, f.x + d_.surfRun, f.y)) {
         finger_.SwipeRight();
         return;

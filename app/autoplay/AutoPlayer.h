@@ -4,8 +4,8 @@
 // the order they are tried:
 //   - the hero stands waiting: tap to start;
 //   - no forward motion for a while (caught on a corner): swipe down, later tap;
-//   - gliding: let go once safe ground lies under and ahead of the hero;
-//   - falling with no safe ground below: press and hold to glide;
+//   - gliding: let go once the drop would come down on safe ground;
+//   - falling towards water, a fall or a step: press and hold to glide;
 //   - on the ground with a full surf meter and a clear stretch ahead: swipe right;
 //   - on a one-way platform that ends ahead, with safe ground below: swipe down to drop;
 //   - a gap or a step up just ahead, a vine or a platform in reach: jump, and hold on to
@@ -22,8 +22,9 @@ struct AutoPlayerDefaults {
     float hurdleLead = 0.9f;    // jump when a step or solid obstacle is this close
     float jumpDelay = 0.025f;   // the game's delay from press to jump
     float jumpSpeed = 11;       // the hero's launch speed
-    float landingMargin = 1.0f; // safe ground wanted past the predicted landing
-    float releaseRun = 2.5f;    // safe ground wanted ahead before a glide lets go
+    float landingMargin = 1.0f; // level ground wanted past the predicted landing
+    float bodyHalfWidth = 0.35f;  // and before it, where the body's back comes down
+    float releaseFall = -1;     // the fall speed a glide lets go with
     float surfRun = 7;          // clear ground wanted ahead before surfing
     float platformEndLead = 1.2f;  // drop when the platform ends this close
     float platformRise = 2.6f;  // platforms up to this far over the feet are worth a jump
@@ -43,7 +44,9 @@ public:
 private:
     void Decide(const HeroSample& hero);
     bool OnGround(const HeroSample& hero) const;
+    float Gravity() const;
     float AirTime() const;
+    bool LandsSafely(Vector2 feet, Vector2 velocity) const;
     bool JumpLandsSafely(const HeroSample& hero) const;
     bool JumpPathHitsEnemy(const HeroSample& hero) const;
     bool PlatformInReach(const HeroSample& hero) const;
@@ -57,5 +60,4 @@ private:
     int glideFrames_ = 0;
     int stuckFrames_ = 0;
     float lastX_ = 0;
-    float lastGroundY_ = 0;  // the feet's height when last on the ground
 };

@@ -38,9 +38,12 @@ void Finger::Release() {
 // All in one frame, so the press's delayed jump never fires.
 void Finger::Swipe(Vector2 direction) {
     if (down_) Release();
+    // A drag is measured from where it began, so the swipe starts with a short first move.
     const Vector2 from = PressPoint();
-    const Vector2 to = from + direction * (Screen::height * d_.swipeShare);
+    const Vector2 began = from + direction * (Screen::height * d_.dragStart);
+    const Vector2 to = began + direction * (Screen::height * d_.swipeShare);
     Send(PointerEvent::Type::Down, from);
+    Send(PointerEvent::Type::Move, began);
     Send(PointerEvent::Type::Move, to);
     Send(PointerEvent::Type::Up, to);
 }

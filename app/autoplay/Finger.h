@@ -8,7 +8,8 @@
 
 struct FingerDefaults {
     int tapFrames = 6;          // down this long: the jump has left the ground before the release
-    float swipeShare = 0.25f;   // of the screen height; the game's threshold is 0.15
+    float dragStart = 0.03f;    // of the screen height: a first move that makes the press a drag
+    float swipeShare = 0.25f;   // of the screen height, measured from the drag's start; the game wants 0.15
     float pressX = 0.6f, pressY = 0.5f;  // where on the screen the finger presses, as shares
 };
 
@@ -22,7 +23,7 @@ public:
     void Tap();         // press now, release after tapFrames
     void Press();       // press and hold
     void Release();
-    void SwipeDown();   // press, move down past the threshold and lift, in one frame
+    void SwipeDown();   // press, start a drag, move down past the threshold and lift, in one frame
     void SwipeRight();
 
     // The events of this frame, then clears them.

@@ -1,5 +1,7 @@
 #include "app/autoplay/Lookahead.h"
 
+#include <cmath>
+
 #include "platform/Collider2D.h"
 #include "platform/Layers.h"
 #include "platform/Object.h"
@@ -34,31 +36,49 @@ GroundSpot Lookahead::Ground(float x, float feetY) const {
     return spot;
 }
 
-Problem Lookahead::FirstProblem(Vector2 feet, float from) const {
+Problem Lookahead::FirstProblem(Vector2 feet, float speed, float from) const {
     Problem p;
+    auto gap = [&](float dx) {
+        p.distance = dx;
+        p.gap = true;
+        return p;
+    };
+    const float g = std::fabs(Physics2D::gravity().y);
     float lastTop = feet.y;
     for (float dx = from; dx <= d_.range; dx += d_.step) {
-        const GroundSpot g = Ground(feet.x + dx, feet.y);
-        if (!Safe(g, feet.y)) {
-            p.distance = dx;
-            p.gap = true;
-            p.gapEnd = dx;
-            // Where does it end? Look on past the range if need be.
-            for (float ex = dx + d_.step; ex <= dx + 2 * d_.range; ex += d_.step)
-                if (Safe(Ground(feet.x + ex, feet.y), feet.y)) {
-                    p.gapEnd = ex;
-                    return p;
-                }
-            p.gapEnd = dx + 2 * d_.range;
-            return p;
-        }
-        if (g.top - lastTop > d_.hurdleRise) {
+        const GroundSpot spot = Ground(feet.x + dx, feet.y);
+        if (!Safe(spot, feet.y)) return gap(dx);
+        if (spot.top - lastTop > d_.hurdleRise) {
             p.distance = dx;
             return p;
         }
-        lastTop = g.top;
+        if (lastTop - spot.top > d_.dropCheck && g > 0) {
+            float landX = 0;
+            const GroundSpot land = Landing({feet.x + dx, lastTop}, {speed, 0}, g, landX);
+            if (!Safe(land, feet.y) || !Safe(Ground(landX + 0.5f, land.top + 0.1f), feet.y)) return gap(dx);
+        }
+        lastTop = spot.top;
     }
     return p;
+}
+
+GroundSpot Lookahead::Landing(Vector2 feet, Vector2 velocity, float gravity, float& landX) const {
+    Vector2 at = feet, v = velocity;
+    for (float t = 0; t < d_.flightTime; t += d_.flightStep) {
+        const Vector2 next{at.x + v.x * d_.flightStep, at.y + v.y * d_.flightStep};
+        v.y -= gravity * d_.flightStep;
+        // Only on the way down does the ground catch the body (one-way tops let it rise through).
+        if (v.y <= 0) {
+            const GroundSpot under = Ground(next.x, at.y);
+            if (under.found && next.y <= under.top) {
+                landX = next.x;
+                return under;
+            }
+        }
+        at = next;
+    }
+    landX = at.x;
+    return {};
 }
 
 bool Lookahead::SafeStretch(float x0, float x1, float feetY) const {
@@ -70,6 +90,14 @@ bool Lookahead::SafeStretch(float x0, float x1, float feetY) const {
         if (!first && g.top - lastTop > d_.hurdleRise) return false;
         lastTop = g.top;
         first = false;
+    }
+    return true;
+}
+
+bool Lookahead::LevelStretch(float x0, float x1, float top) const {
+    for (float x = x0; x <= x1; x += d_.step) {
+        const GroundSpot g = Ground(x, top + 0.1f);
+        if (!g.found || g.water || std::fabs(g.top - top) > d_.hurdleRise) return false;
     }
     return true;
 }

@@ -11,6 +11,9 @@ struct LookaheadDefaults {
     float maxDrop = 4;       // deeper than this below the feet is a fall, not a step down
     float hurdleRise = 0.2f; // a rise this abrupt between two rays is a step to jump, not a slope
     float castHeight = 5;    // rays start this far over the feet, above any jump
+    float dropCheck = 0.5f;  // a step down deeper than this is followed to where the fall lands
+    float flightStep = 0.04f;  // seconds between the points of a predicted flight
+    float flightTime = 4;    // a flight that has not come down by then is a fall
 };
 
 struct GroundSpot {
@@ -23,7 +26,6 @@ struct GroundSpot {
 struct Problem {
     float distance = 1e9f;  // ahead of the hero; 1e9: none in range
     bool gap = false;       // water or a fall; otherwise a step up or a solid obstacle
-    float gapEnd = 0;       // distance ahead where safe ground comes back (gaps)
     explicit operator bool() const { return distance < 1e8f; }
 };
 
@@ -36,12 +38,18 @@ public:
     bool Safe(const GroundSpot& g, float feetY) const {
         return g.found && !g.water && g.top >= feetY - d_.maxDrop;
     }
-    // The first gap or hurdle between `from` and `from` + range, measured from `from`.
-    Problem FirstProblem(Vector2 feet, float from = 0.3f) const;
+    // The first gap or hurdle between `from` and `from` + range, measured from `from`. A step
+    // down counts as a gap when running off it at `speed` comes down where it is not safe.
+    Problem FirstProblem(Vector2 feet, float speed, float from = 0.3f) const;
+    // Where a body at `feet` moving at `velocity` under `gravity` (scaled) comes down: the
+    // ground it meets, and its x in `landX`. Not found: it falls for good.
+    GroundSpot Landing(Vector2 feet, Vector2 velocity, float gravity, float& landX) const;
     // Safe ground from x0 to x1 with no abrupt step up inside.
     bool SafeStretch(float x0, float x1, float feetY) const;
     // The top of a one-way platform at x between the two heights; false when none.
     bool PlatformTop(float x, float lowY, float highY, float& top) const;
+    // Safe ground from x0 to x1 level with `top` (within hurdleRise): room to land.
+    bool LevelStretch(float x0, float x1, float top) const;
     // Something on the "Enemy" layer within `radius` of the point.
     bool Enemy(Vector2 at, float radius) const;
     // A vine's trigger within `radius` of the point.
