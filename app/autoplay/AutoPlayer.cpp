@@ -24,12 +24,12 @@ float AutoPlayer::AirTime() const {
 
 float AutoPlayer::Gravity() const { return std::fabs(Physics2D::gravity().y); }
 
-bool AutoPlayer::LandsSafely(Vector2 feet, Vector2 velocity) const {
+bool AutoPlayer::LandsSafely(Vector2 feet, Vector2 velocity, float margin) const {
     float landX = 0;
     const GroundSpot land = look_.Landing(feet, velocity, Gravity(), landX);
     // The body is wider than its feet: it wants level ground on both sides of the landing.
     return look_.Safe(land, feet.y) &&
-           look_.LevelStretch(landX - d_.bodyHalfWidth, landX + d_.landingMargin, land.top);
+           look_.LevelStretch(landX - d_.bodyHalfWidth - margin, landX + d_.landingMargin + margin, land.top);
 }
 
 bool AutoPlayer::JumpLandsSafely(const HeroSample& hero) const {
@@ -132,7 +132,7 @@ void AutoPlayer::Decide(const HeroSample& hero) {
         }
         // Letting go drops the hero at full gravity from a slow fall.
         const bool canLetGo = glideFrames_ > kGlideMinFrames &&
-                              (OnGround(hero) || LandsSafely(f, {hero.runSpeed, d_.releaseFall}));
+                              (OnGround(hero) || LandsSafely(f, {hero.runSpeed, d_.releaseFall}, d_.letGoMargin));
         if (canLetGo) {
             finger_.Release();
             gliding_ = false;
@@ -150,11 +150,11 @@ void AutoPlayer::Decide(const HeroSample& hero) {
     }
 
     const Problem p = look_.FirstProblem(f, hero.runSpeed);
-    if (hero.canSurf && (!p || p.distance > d_.surfRun) && look_.SafeStretch(f.x, f.x + d_.surfRun, f.y)) {
+    if (hero.canSurf && hero.state == "Run" && (!p || p.distance > d_.surfRun) && look_.SafeStretch(f.x, f.x + d_.surfRun, f.y)) {
         finger_.SwipeRight();
         return;
     }
-    if (OnPlatformThatEnds(hero)) {
+    if (hero.state == "Run" && OnPlatformThatEnds(hero)) {
         finger_.SwipeDown();
         return;
     }

@@ -25,6 +25,7 @@ struct AutoPlayerDefaults {
     float landingMargin = 1.0f; // level ground wanted past the predicted landing
     float bodyHalfWidth = 0.35f;  // and before it, where the body's back comes down
     float releaseFall = -1;     // the fall speed a glide lets go with
+    float letGoMargin = 0.5f;   // more room wanted to let go than to keep falling, so the finger does not flutter
     float surfRun = 7;          // clear ground wanted ahead before surfing
     float platformEndLead = 1.2f;  // drop when the platform ends this close
     float platformRise = 2.6f;  // platforms up to this far over the feet are worth a jump
@@ -46,7 +47,7 @@ private:
     bool OnGround(const HeroSample& hero) const;
     float Gravity() const;
     float AirTime() const;
-    bool LandsSafely(Vector2 feet, Vector2 velocity) const;
+    bool LandsSafely(Vector2 feet, Vector2 velocity, float margin = 0) const;
     bool JumpLandsSafely(const HeroSample& hero) const;
     bool JumpPathHitsEnemy(const HeroSample& hero) const;
     bool PlatformInReach(const HeroSample& hero) const;
