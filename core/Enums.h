@@ -110,6 +110,10 @@ struct EnumNames<TypeTask> {
         "CollectRhino",  "RunRhino",      "CollectStupidBird", "RunStupidBird"};
 };
 template <>
+struct EnumNames<Languages> {
+    static constexpr std::array<std::string_view, 2> names{"en", "vn"};  // keyed-table file names
+};
+template <>
 struct EnumNames<SCENE_TYPE> {
     static constexpr std::array<std::string_view, 7> names{"Boot",       "Menu",    "Play",   "Shop",
                                                            "Achivement", "Chapter", "Loading"};

@@ -130,11 +130,12 @@ public:
     // The eight duration tables, built afresh.
     static void BuildDurationTables();
 
-    // The language tables set these when they exist; until then the steps do nothing.
-    static inline std::function<void()> onSetListTextFont;
-    static inline std::function<void()> onGetFlagLanguage;
-    static void SetListTextFont() { if (onSetListTextFont) onSetListTextFont(); }
-    static void GetFlagLanguage() { if (onGetFlagLanguage) onGetFlagLanguage(); }
+    // The language tables (localization/LineTable.cpp). GetIndexLanguage settles and
+    // stores codeLanguage and gives its language number; SetListTextFont builds the line
+    // table and fonts of that language; GetFlagLanguage lists the languages with flags.
+    static int GetIndexLanguage();
+    static void SetListTextFont();
+    static void GetFlagLanguage();
 
     // The advertising service sets this; until then no interstitial is shown.
     static inline std::function<void()> onCheckShowInterAd;

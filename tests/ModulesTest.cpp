@@ -35,8 +35,9 @@ TEST_F(ModulesTest, FirstStartWithAnEmptyStoreGivesTheDefaults) {
     EXPECT_EQ(Achievements::maxRunMarathon, 500);
     EXPECT_EQ(Achievements::maxCollectRhino, 0);
 
-    EXPECT_EQ(Modules::codeLanguage, "US");
-    EXPECT_EQ(store->GetString("CodeLanguage"), "US");
+    // English devices give "US", which the language list lacks: its first code is kept.
+    EXPECT_EQ(Modules::codeLanguage, "EN");
+    EXPECT_EQ(store->GetString("CodeLanguage"), "EN");
     EXPECT_FALSE(store->HasKey("CodeLanguagemh"));
     EXPECT_TRUE(Modules::linkGetMoreGame.ends_with("/Zumbora/GetMoreGame.php")) << Modules::linkGetMoreGame;
 }
@@ -61,20 +62,23 @@ TEST_F(ModulesTest, DurationTablesFollowTheUpgradeLevels) {
 }
 
 TEST_F(ModulesTest, CodeLanguageComesFromTheDeviceOnceAndIsStored) {
-    const struct { const char* device; const char* code; } cases[] = {
-        {"Czech", "HK"}, {"English", "US"}, {"Vietnamese", "VN"}, {"Klingon", "EN"},
+    const struct { const char* device; const char* code; const char* settled; } cases[] = {
+        {"Czech", "HK", "EN"}, {"English", "US", "EN"}, {"Klingon", "EN", "EN"}, {"Vietnamese", "VN", "VN"},
     };
     for (const auto& c : cases) {
         store->DeleteAll();
         Settings::Set("languageOverride", c.device);
-        Restart();
-        EXPECT_EQ(Modules::codeLanguage, c.code) << c.device;
+        EXPECT_EQ(SaveLoad::LoadCodeLanguage(), c.code) << c.device;
         EXPECT_EQ(store->GetString("CodeLanguage"), c.code) << c.device;
+        // The start-up then settles on a language the game offers, and stores that.
+        Restart();
+        EXPECT_EQ(Modules::codeLanguage, c.settled) << c.device;
+        EXPECT_EQ(store->GetString("CodeLanguage"), c.settled) << c.device;
     }
     // Once stored, the device language no longer matters.
     Settings::Set("languageOverride", "Czech");
     Restart();
-    EXPECT_EQ(Modules::codeLanguage, "EN");
+    EXPECT_EQ(Modules::codeLanguage, "VN");
 }
 
 TEST_F(ModulesTest, SavedValuesComeBackAfterARestart) {
@@ -182,19 +186,14 @@ TEST_F(ModulesTest, PlayerLevelRewardsGoToTheItemOfTheSameName) {
     EXPECT_EQ(Modules::totalProtect, 0);
 }
 
-TEST_F(ModulesTest, LanguageTablesAreBuiltBetweenTheFlagsAndTheTaskTables) {
-    Modules::luckyCharm = true;
-    SaveLoad::SaveLuckyCharm();
-    std::vector<std::string> seen;
-    Modules::onSetListTextFont = [&] {
-        seen.push_back("text:" + Modules::codeLanguage + (Modules::luckyCharm ? ":flags" : ":noflags") +
-                       (Achievements::listTask.empty() ? ":notasks" : ":tasks"));
-    };
-    Modules::onGetFlagLanguage = [&] { seen.push_back("flags"); };
+TEST_F(ModulesTest, StartUpBuildsTheLanguageTablesOfTheStoredCode) {
+    store->SetString("CodeLanguage", "VN");
     Restart();
-    Modules::onSetListTextFont = nullptr;
-    Modules::onGetFlagLanguage = nullptr;
-    EXPECT_EQ(seen, (std::vector<std::string>{"text:US:flags:notasks", "flags"}));
+    EXPECT_EQ(Modules::codeLanguage, "VN");
+    ASSERT_FALSE(Modules::listTextFont.empty());
+    EXPECT_EQ(Modules::listTextFont[0].textValue, "CHƠI");
+    EXPECT_EQ(Modules::listFont.size(), 2u);
+    EXPECT_EQ(Modules::listFlag.size(), 2u);
 }
 
 TEST(DeviceTest, OverridesReplaceTheDevice) {

@@ -1,0 +1,38 @@
+#include "localization/LabelLanguages.h"
+
+#include "localization/Language.h"
+#include "platform/Fields.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/UIText.h"
+
+REGISTER_COMPONENT(LabelLanguages);
+
+// Also here, not only in OnDestroy: a label torn down without its moments must not
+// stay listed.
+LabelLanguages::~LabelLanguages() { Language::RemoveLaleLanguage(this); }
+
+std::string LabelLanguages::Value() const { return Language::GetKey(KEY); }
+
+void LabelLanguages::SetText() {
+    UIText* label = current_label.Get();
+    if (!label) {
+        Log::Error("Null " + (gameObject() ? gameObject()->name : std::string("(no object)")));
+        return;
+    }
+    label->SetText(Value());
+}
+
+void LabelLanguages::Awake() {
+    current_label = GetComponent<UIText>();
+    Language::LoadLanguageFile(Languages::en);
+    Language::AddLableLanguage(this);
+}
+
+void LabelLanguages::Start() {
+    if (!KEY.empty()) SetText();
+}
+
+void LabelLanguages::OnDestroy() { Language::RemoveLaleLanguage(this); }
+
+void LabelLanguages::ReadFields(const nlohmann::json& fields) { Fields::Read(fields, "KEY", KEY); }

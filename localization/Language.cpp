@@ -1,0 +1,134 @@
+#include "localization/Language.h"
+
+#include <algorithm>
+
+#include "localization/LabelLanguages.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace {
+// Line and column of a byte offset, for error lines a translator can act on.
+std::string Where(const std::string& text, ptrdiff_t offset) {
+    offset = std::clamp<ptrdiff_t>(offset, 0, static_cast<ptrdiff_t>(text.size()));
+    const auto begin = text.begin(), at = text.begin() + offset;
+    const long line = 1 + std::count(begin, at, '\n');
+    const auto lineStart = std::find(std::make_reverse_iterator(at), text.rend(), '\n').base();
+    return "line " + std::to_string(line) + ", column " + std::to_string(1 + (at - lineStart));
+}
+
+void AppendText(const pugi::xml_node& node, std::string& out) {
+    for (pugi::xml_node child : node.children()) {
+        switch (child.type()) {
+            case pugi::node_pcdata:
+            case pugi::node_cdata: out += child.value(); break;
+            case pugi::node_element: AppendText(child, out); break;
+            default: break;
+        }
+    }
+}
+
+// One trailing line break is not part of the text: LF, or CR LF.
+void DropTrailingLineBreak(std::string& text) {
+    if (text.empty() || text.back() != '\n') return;
+    text.pop_back();
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+}
+}  // namespace
+
+std::string Language::GetKey(const std::string& key) {
+    auto it = dict.find(key);
+    return it == dict.end() ? key : it->second;
+}
+
+std::string Language::ResourceName(Languages languageType) {
+    return "LanguagesVersion2/" + std::string(Name(languageType)) + ".xml";
+}
+
+void Language::EnsureStarted() {
+    if (started_) return;
+    started_ = true;
+    for (Languages lang : {Languages::vn, Languages::en}) {
+        if (languageResource.count(lang)) continue;
+        // A file that cannot be read counts as read (and empty): its error shows once.
+        languageResource[lang] = Resources::ReadText(ResourceName(lang)).value_or("");
+    }
+}
+
+void Language::LoadLanguageFile(Languages languageType) {
+    EnsureStarted();
+    auto text = languageResource.find(languageType);
+    if (text == languageResource.end())
+        text = languageResource.emplace(languageType, Resources::ReadText(ResourceName(languageType)).value_or("")).first;
+    std::shared_ptr<const Dictionary>& table = parsed_[languageType];
+    if (!table) table = std::make_shared<const Dictionary>(ReadXML(text->second, ResourceName(languageType)));
+    if (inUse_ == table) return;
+    dict = *table;
+    inUse_ = table;
+}
+
+Language::Dictionary Language::ReadXML(const std::string& xml, std::string_view source) {
+    Dictionary out;
+    const std::string where(source);
+    const pugi::xml_parse_result parsed =
+        xmlDocument.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_declaration);
+    if (!parsed) {
+        Log::Error(where + ": " + parsed.description() + " at " + Where(xml, parsed.offset) +
+                   "; its keys show as themselves");
+        return out;
+    }
+    const pugi::xml_node declaration = xmlDocument.first_child();
+    const pugi::xml_node root = declaration.next_sibling();
+    if (declaration.type() != pugi::node_declaration || root.type() != pugi::node_element) {
+        Log::Error(where + ": expected the XML declaration followed by the root element; its keys show as themselves");
+        return out;
+    }
+    for (pugi::xml_node item : root.children("item")) {
+        const pugi::xml_attribute key = item.attribute("key");
+        if (!key) {
+            Log::Error(where + ": item without a \"key\" attribute at " + Where(xml, item.offset_debug()) +
+                       "; skipped");
+            continue;
+        }
+        std::string text;
+        AppendText(item, text);
+        DropTrailingLineBreak(text);
+        out[key.value()] = std::move(text);
+    }
+    return out;
+}
+
+void Language::ChangeLanguage(Languages lang) {
+    LoadLanguageFile(lang);
+    const std::vector<LabelLanguages*> labels = ListLableLanguage;  // a label may go while others redraw
+    for (LabelLanguages* label : labels) {
+        const bool listed = std::find(ListLableLanguage.begin(), ListLableLanguage.end(), label) != ListLableLanguage.end();
+        // A label without a key still shows its scene text, as at its start.
+        if (listed && !label->KEY.empty()) label->SetText();
+    }
+}
+
+void Language::AddLableLanguage(LabelLanguages* lang) {
+    if (std::find(ListLableLanguage.begin(), ListLableLanguage.end(), lang) == ListLableLanguage.end())
+        ListLableLanguage.push_back(lang);
+}
+
+void Language::RemoveLaleLanguage(LabelLanguages* lang) {
+    auto it = std::find(ListLableLanguage.begin(), ListLableLanguage.end(), lang);
+    if (it != ListLableLanguage.end()) ListLableLanguage.erase(it);
+}
+
+const Language::Dictionary& Language::GetLanguageDictionary() { return dict; }
+
+void Language::ForgetParsedTables() {
+    parsed_.clear();
+    inUse_.reset();
+}
+
+void Language::Reset() {
+    ForgetParsedTables();
+    xmlDocument.reset();
+    dict.clear();
+    ListLableLanguage.clear();
+    languageResource.clear();
+    started_ = false;
+}

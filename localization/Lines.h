@@ -1,0 +1,29 @@
+#pragma once
+// The line numbers the screens read from the current language's line table, by name.
+// Every line table must hold all of them; the other lines are free.
+#include "core/Enums.h"
+
+namespace Lines {
+constexpr int ButtonPlay = 0;      // menu: the level-play button
+constexpr int ButtonEndless = 1;   // menu: the endless button
+constexpr int LevelCaption = 15;   // "[?]" = a level number (level select, achievement page)
+constexpr int LevelLocked = 16;    // "[?]" = the level to finish first
+constexpr int AudioOn = 20;        // pause box: sound or music switched on
+constexpr int AudioOff = 21;       // pause box: switched off
+constexpr int PlayTime = 32;       // result screens: "[?]" = seconds, two decimals
+constexpr int EndlessScore = 36;   // endless result: "[?]" = the metres run
+constexpr int TaskReward = 44;     // achievement page: a task's reward button
+constexpr int TaskFirst = 53;      // two lines per task kind, 53 to 80
+constexpr int GoalOther = 93;      // level goal of CollectBanana, or of a kind outside the list
+constexpr int GoalLast = 103;
+
+// Task title, "[?]" = the task's step in its chain.
+constexpr int TaskTitle(TypeTask kind) { return TaskFirst + 2 * static_cast<int>(kind); }
+// Task note, "[?]" = the task's target.
+constexpr int TaskNote(TypeTask kind) { return TaskTitle(kind) + 1; }
+// Level goal text, "[?]" = the amount to reach. Kinds 1 to 9 read 95 to 103; line 94 is unused.
+constexpr int Goal(TypeTaskLevel kind) {
+    const int k = static_cast<int>(kind);
+    return k >= 1 && k <= 9 ? 94 + k : GoalOther;
+}
+}  // namespace Lines
