@@ -263,8 +263,8 @@ TEST(ScriptedRunLoop, SummaryLineNamesTheRunAndHowItEnded) {
     EXPECT_EQ(SummaryLine(s), "run: endless, frames 1830, metres 212, ended: frames ran out");
 }
 
-// A strip of level: floor, a river, floor with a step, a one-way platform over the first
-// floor that ends short of the river, and an enemy trigger.
+// A strip of level: floor with a fire, a river, floor with a step, a one-way platform over
+// the first floor that ends short of the river, and an enemy trigger.
 struct LookaheadWorld : ::testing::Test {
     void SetUp() override {
         Engine::Reset();
@@ -277,6 +277,7 @@ struct LookaheadWorld : ::testing::Test {
         Box("step", {20, -3}, {2, 0.5f}, "Default");
         Box("platform", {3, -1}, {6.5f, 0.4f}, "Default")->gameObject()->AddComponent<PlatformEffector2D>();
         Box("spider", {25, -2.5f}, {0.6f, 0.6f}, "Enemy")->SetIsTrigger(true);
+        Box("fire", {-12, -3}, {0.8f, 0.8f}, "Obstacle")->SetIsTrigger(true);
     }
     void TearDown() override { Engine::Reset(); }
     // Lower-left corner and size.
@@ -298,6 +299,7 @@ TEST_F(LookaheadWorld, FindsGapsStepsAndPlatformsTheWayTheHeroMeetsThem) {
         {"running off the platform comes down in the river", {5, -0.6f}, 4.5f, true},
         {"the step after the river", {15, -3}, 5, false},
         {"past the step, the floor's end is a fall", {22.5f, -2.5f}, 7.5f, true},
+        {"a fire in the way, though only a trigger", {-20, -3}, 8, false},
         {"nothing within reach", {-10, -3}, 1e9f, false},
     };
     for (const auto& c : cases) {

@@ -10,6 +10,7 @@
 
 Lookahead::Lookahead(LookaheadDefaults d)
     : groundMask_(Layers::Mask({"Default", "Ground", "Ground-Force", "Obstacle", "Water"})),
+      obstacleMask_(Layers::Mask({"Obstacle"})),
       enemyMask_(Layers::Mask({"Enemy"})),
       vineMask_(Layers::Mask({"Vines"})),
       d_(d) {}
@@ -48,7 +49,8 @@ Problem Lookahead::FirstProblem(Vector2 feet, float speed, float from) const {
     for (float dx = from; dx <= d_.range; dx += d_.step) {
         const GroundSpot spot = Ground(feet.x + dx, feet.y);
         if (!Safe(spot, feet.y)) return gap(dx);
-        if (spot.top - lastTop > d_.hurdleRise) {
+        if (spot.top - lastTop > d_.hurdleRise ||
+            Overlaps({feet.x + dx, spot.top + d_.bodyHeight}, d_.bodyRadius, obstacleMask_)) {
             p.distance = dx;
             return p;
         }

@@ -2,7 +2,8 @@
 // The bot's eyes: ray casts and overlap tests into the level's colliders around the hero.
 // Ground is what the hero can stand on (floors, one-way platforms, solid obstacles); water
 // (tag "Water") and a drop deeper than `maxDrop` are not safe ground. One-way platforms
-// over the hero's feet are seen through, since the hero runs under them.
+// over the hero's feet are seen through, since the hero runs under them. Obstacles the
+// hero would run into, solid or not (fire, a box, a bush), are hurdles to jump.
 #include "platform/Math.h"
 
 struct LookaheadDefaults {
@@ -10,6 +11,7 @@ struct LookaheadDefaults {
     float range = 14;        // how far ahead a scan looks
     float maxDrop = 4;       // deeper than this below the feet is a fall, not a step down
     float hurdleRise = 0.2f; // a rise this abrupt between two rays is a step to jump, not a slope
+    float bodyHeight = 0.5f, bodyRadius = 0.3f;  // where an obstacle in the way is looked for
     float castHeight = 5;    // rays start this far over the feet, above any jump
     float dropCheck = 0.5f;  // a step down deeper than this is followed to where the fall lands
     float flightStep = 0.04f;  // seconds between the points of a predicted flight
@@ -59,6 +61,6 @@ public:
 
 private:
     bool Overlaps(Vector2 at, float radius, int mask) const;
-    int groundMask_, enemyMask_, vineMask_;
+    int groundMask_, obstacleMask_, enemyMask_, vineMask_;
     LookaheadDefaults d_;
 };
