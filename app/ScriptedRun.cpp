@@ -85,7 +85,7 @@ std::unique_ptr<ScriptedRun> ScriptedRun::Create(const CommandLine& o, std::stri
     if (!o.traceFile.empty()) {
         if (!open(r->trace_, o.traceFile, "trace")) return nullptr;
         r->tracePath_ = o.traceFile;
-        r->trace_ << "zumbora-trace 1\n# frame x y state\n";
+        r->trace_ << "zumbora-trace 1\n# frame x y state (\"+vine\" while swinging)\n";
     }
     return r;
 }
@@ -174,7 +174,7 @@ bool ScriptedRun::AfterFrame(int frame) {
     if (!last_.present) return true;
     if (trace_.is_open())
         trace_ << frame << ' ' << ExactFloatText(last_.position.x) << ' ' << ExactFloatText(last_.position.y) << ' '
-               << (last_.state.empty() ? "-" : last_.state) << '\n';
+               << (last_.state.empty() ? "-" : last_.state) << (last_.onVine ? "+vine" : "") << '\n';
     if (ended_ == RunEnd::None) {
         if (last_.completed) ended_ = RunEnd::Finished;
         else if (last_.dead) ended_ = RunEnd::Dead;
