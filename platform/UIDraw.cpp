@@ -114,7 +114,10 @@ void Quad(const UIDrawContext& ctx, SDL_Texture* texture, const Affine2D& toScre
     if (toScreen.b == 0 && toScreen.c == 0 && toScreen.a > 0 && toScreen.d > 0) {
         const Vector2 lo = toScreen.Apply({local.x, local.y});
         const Vector2 hi = toScreen.Apply({local.x + local.width, local.y + local.height});
-        const SDL_FRect dst{lo.x, static_cast<float>(ctx.height) - hi.y, hi.x - lo.x, hi.y - lo.y};
+        // Edges on whole pixels, so parts that meet (a 9-slice's) share them with no seam between.
+        const float x0 = std::round(lo.x), x1 = std::round(hi.x);
+        const float y0 = std::round(static_cast<float>(ctx.height) - hi.y), y1 = std::round(static_cast<float>(ctx.height) - lo.y);
+        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         if (dst.w <= 0 || dst.h <= 0) return;
         if (!texture) {
             SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);

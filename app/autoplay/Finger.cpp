@@ -5,7 +5,7 @@
 #include "platform/Screen.h"
 
 Vector2 Finger::PressPoint() const {
-    return {Screen::width * d_.pressX, Screen::height * d_.pressY};
+    return at_ ? *at_ : Vector2{Screen::width * d_.pressX, Screen::height * d_.pressY};
 }
 
 void Finger::Send(PointerEvent::Type type, Vector2 at) {
@@ -22,6 +22,12 @@ void Finger::Tap() {
     tapLeft_ = d_.tapFrames;
 }
 
+void Finger::TapAt(Vector2 screenPx) {
+    if (down_) Release();
+    at_ = screenPx;
+    Tap();
+}
+
 void Finger::Press() {
     if (down_) Release();
     Send(PointerEvent::Type::Down, PressPoint());
@@ -33,6 +39,7 @@ void Finger::Release() {
     Send(PointerEvent::Type::Up, PressPoint());
     down_ = false;
     tapLeft_ = 0;
+    at_.reset();
 }
 
 // All in one frame, so the press's delayed jump never fires.

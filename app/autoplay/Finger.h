@@ -2,6 +2,7 @@
 // The bot's one finger: turns gestures into the pointer events a touch screen sends, in
 // screen pixels. A tap or swipe that needs several frames finishes on later calls of
 // Frame(); while one is under way the finger is busy.
+#include <optional>
 #include <vector>
 
 #include "platform/Input.h"
@@ -21,6 +22,7 @@ public:
     bool down() const { return down_; }
 
     void Tap();         // press now, release after tapFrames
+    void TapAt(Vector2 screenPx);  // the same at a point (a button), not the usual place
     void Press();       // press and hold
     void Release();
     void SwipeDown();   // press, start a drag, move down past the threshold and lift, in one frame
@@ -37,5 +39,6 @@ private:
     FingerDefaults d_;
     bool down_ = false;
     int tapLeft_ = 0;
+    std::optional<Vector2> at_;  // where this tap presses, when not the usual place
     std::vector<PointerEvent> out_;
 };
