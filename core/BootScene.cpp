@@ -1,6 +1,8 @@
 // The first scene: it makes the persistent managers, then hands over to the menu
 // (or straight to play while no menu exists).
+#include "audio/SoundController.h"
 #include "persistence/DataManager.h"
+#include "platform/AudioSource.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
@@ -24,6 +26,13 @@ void BuildBoot(Scene&) {
     GameObject* managers = GameObject::Create("Managers");
     managers->AddComponent<DataManager>();
     managers->AddComponent<AdsManager>();
+    // The sound manager's own object carries the menu music it fades.
+    GameObject* sound = GameObject::Create("SoundController");
+    auto* music = sound->AddComponent<AudioSource>();
+    music->clip = AudioClip::Load("Sounds/music_menu");
+    music->loop = true;
+    music->playOnAwake = false;
+    sound->AddComponent<SoundController>();
     GameObject::Create("BootLoader")->AddComponent<BootLoader>();
 }
 }  // namespace

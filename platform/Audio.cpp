@@ -38,7 +38,6 @@ struct State {
     std::unique_ptr<AudioBackend> backend;
     AudioSystem system;
     std::vector<AudioVoice> voices;
-    std::vector<AudioSource*> sources;
     std::vector<AudioListener*> listeners;
     std::deque<OneShotRecord> oneShotLog;
     std::vector<OneShotRecord> oneShotView;
@@ -127,9 +126,6 @@ void StopAll() {
 
 void AudioSystem::AfterUpdate() {
     auto& s = S();
-    // Fades may start, stop or replace sounds from their callbacks: index, don't iterate.
-    for (size_t i = 0; i < s.sources.size(); ++i) s.sources[i]->StepFade();
-
     const float dt = Time::unscaledDeltaTime;
     const bool held = Held();
     for (size_t i = 0; i < s.voices.size();) {
@@ -223,8 +219,6 @@ void SetVoicePaused(uint64_t id, bool paused) {
     }
 }
 
-void AddSource(AudioSource* s) { S().sources.push_back(s); }
-void RemoveSource(AudioSource* s) { std::erase(S().sources, s); }
 void AddListener(AudioListener* l) { S().listeners.push_back(l); }
 void RemoveListener(AudioListener* l) { std::erase(S().listeners, l); }
 

@@ -53,8 +53,6 @@ AudioVoice* FindVoice(uint64_t id);
 void StopVoice(uint64_t id);
 void SetVoicePaused(uint64_t id, bool paused);
 
-void AddSource(AudioSource* s);
-void RemoveSource(AudioSource* s);
 void AddListener(AudioListener* l);
 void RemoveListener(AudioListener* l);
 void SetApplicationPaused(bool paused);

@@ -6,27 +6,11 @@
 #include "platform/Fields.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/TweenTransform.h"
 
 REGISTER_COMPONENT(AudioSource);
 
-AudioSource::AudioSource() { audio_detail::AddSource(this); }
-AudioSource::AudioSource(const AudioSource& o)
-    : ComponentT<AudioSource>(o),
-      clip(o.clip),
-      loop(o.loop),
-      playOnAwake(o.playOnAwake),
-      mute(o.mute),
-      spatialBlend(o.spatialBlend),
-      minDistance(o.minDistance),
-      maxDistance(o.maxDistance),
-      volume_(o.volume_) {
-    audio_detail::AddSource(this);
-}
-AudioSource::~AudioSource() {
-    Stop();
-    audio_detail::RemoveSource(this);
-}
+AudioSource::~AudioSource() { Stop(); }
 
 void AudioSource::SetVolume(float v) { volume_ = Mathf::Clamp01(v); }
 
@@ -60,20 +44,18 @@ float AudioSource::time() const {
 }
 
 void AudioSource::FadeVolume(float target, float seconds, std::function<void()> onDone, TimeKind kind) {
-    fade_.value = {true, volume_, Mathf::Clamp01(target), std::max(0.0f, seconds), 0, kind, std::move(onDone)};
+    CancelFade();
+    TweenHandle fade = Tweens()
+                           .Float(volume_, Mathf::Clamp01(target), std::max(0.0f, seconds), [this](float v) { SetVolume(v); })
+                           .SetEase(Ease::Linear)
+                           .SetUpdate(kind == TimeKind::Real);
+    if (onDone) fade.OnComplete(std::move(onDone));
+    fade_.value = LinkTo(fade, this, this);
 }
 
-void AudioSource::StepFade() {
-    Fade& f = *fade_;
-    if (!f.active) return;
-    f.elapsed += f.kind == TimeKind::Game ? Time::deltaTime : Time::unscaledDeltaTime;
-    const float t = f.duration > 0 ? f.elapsed / f.duration : 1;
-    SetVolume(Mathf::Lerp(f.from, f.to, t));
-    if (t < 1) return;
-    // The callback may start the next fade on this very source.
-    auto done = std::move(f.onDone);
-    f = {};
-    if (done) done();
+void AudioSource::CancelFade() {
+    fade_->Kill();
+    fade_.value = {};
 }
 
 void AudioSource::OnEnable() {

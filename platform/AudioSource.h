@@ -7,6 +7,7 @@
 
 #include "platform/AudioClip.h"
 #include "platform/Object.h"
+#include "platform/Tween.h"
 
 struct AudioSourceDefaults {
     float volume = 1;
@@ -20,8 +21,8 @@ struct AudioSourceDefaults {
 
 class AudioSource : public ComponentT<AudioSource> {
 public:
-    AudioSource();
-    AudioSource(const AudioSource& o);
+    AudioSource() = default;
+    AudioSource(const AudioSource& o) = default;  // the copy plays nothing yet
     ~AudioSource() override;
 
     AudioClipRef clip;
@@ -43,13 +44,14 @@ public:
     bool isPlaying() const;  // false while paused
     float time() const;      // seconds into the clip; 0 when stopped
 
-    // Ramps the volume from where it is to `target` over `seconds` of game time (or
-    // real time), then runs `onDone`. A new fade replaces a running one (without its
-    // onDone); SetVolume does not stop it. Ends with the source.
+    // Ramps the volume evenly from where it is to `target` over `seconds` of game time (or
+    // real time), then runs `onDone`: a tween of the tween library, with this source as its
+    // target. A new fade replaces a running one (without its onDone); SetVolume does not
+    // stop it. Ends with the source.
     void FadeVolume(float target, float seconds, std::function<void()> onDone = {},
                     TimeKind kind = TimeKind::Game);
-    bool IsFading() const { return fade_->active; }
-    void CancelFade() { fade_.value = {}; }
+    bool IsFading() const { return fade_->IsActive(); }
+    void CancelFade();
 
     // A clip played once, on its own. The game is flat, so the point is only recorded.
     static void PlayClipAtPoint(const AudioClipRef& clip, Vector3 position, float volume = 1);
@@ -59,17 +61,8 @@ public:
     void OnDestroy() override;
     void ReadFields(const nlohmann::json& fields) override;
 
-    // For the audio system: advances a running fade by one frame.
-    void StepFade();
-
 private:
-    struct Fade {
-        bool active = false;
-        float from = 0, to = 0, duration = 0, elapsed = 0;
-        TimeKind kind = TimeKind::Game;
-        std::function<void()> onDone;
-    };
     float volume_ = AudioSourceDefaults{}.volume;
     Transient<uint64_t> voice_;
-    Transient<Fade> fade_;
+    Transient<TweenHandle> fade_;
 };

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/Math.h"
@@ -36,6 +37,11 @@ void Read(const nlohmann::json& j, const char* key, T& out) {
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (v.is_string()) out = v.get<std::string>();
         else detail::WrongKind(key, "a text");
+    } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+        bool ok = v.is_array();
+        for (const auto& e : v) ok = ok && e.is_string();
+        if (ok) out = v.get<std::vector<std::string>>();
+        else detail::WrongKind(key, "a list of texts");
     } else if constexpr (std::is_same_v<T, Vector2>) {
         if (v.is_array() && v.size() >= 2 && v[0].is_number() && v[1].is_number())
             out = {v[0].get<float>(), v[1].get<float>()};

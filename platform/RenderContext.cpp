@@ -38,6 +38,24 @@ void Split(float start, float length, int texels, bool downward, std::vector<Spa
     }
 }
 
+// A 1:1 copy of `src` to `dst` region by region (see InkRegion); returns the copies made.
+// Opaque regions need no blending unless the whole draw is see-through (`solid` false).
+int CopyInkOnly(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst,
+                const std::vector<InkRegion>& regions, bool solid) {
+    const int dx = dst.x - src.x, dy = dst.y - src.y;
+    int copies = 0;
+    for (const InkRegion& r : regions) {
+        const int x0 = std::max(r.x0, src.x), x1 = std::min(r.x1, src.x + src.w);
+        const int y0 = std::max(r.y0, src.y), y1 = std::min(r.y1, src.y + src.h);
+        if (x1 <= x0 || y1 <= y0) continue;
+        SDL_SetTextureBlendMode(tex, r.opaque && solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const SDL_Rect from{x0, y0, x1 - x0, y1 - y0}, to{x0 + dx, y0 + dy, x1 - x0, y1 - y0};
+        SDL_RenderCopy(renderer, tex, &from, &to);
+        ++copies;
+    }
+    return copies;
+}
+
 bool ReportOnce(const std::string& what) {
     static std::set<std::string> reported;
     return reported.insert(what).second;
@@ -122,7 +140,11 @@ void RenderContext::DrawTexturePixels(Texture* texture, const Affine2D& localToP
     SDL_SetTextureColorMod(tex, Channel(d.tint.r), Channel(d.tint.g), Channel(d.tint.b));
     SDL_SetTextureAlphaMod(tex, Channel(d.tint.a));
     // Opaque pictures drawn fully opaque need no blending: a plain copy.
-    SDL_SetTextureBlendMode(tex, texture->isOpaque() && d.tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const bool solid = d.tint.a >= 1;
+    SDL_SetTextureBlendMode(tex, texture->isOpaque() && solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // A software copy at the picture's own size takes only its ink: clear parts are skipped
+    // and opaque ones copied plainly, which is most of what a backdrop layer costs.
+    const std::vector<InkRegion>* ink = software_ && !texture->isOpaque() ? texture->RegionsOf(tex) : nullptr;
     const auto flip = static_cast<SDL_RendererFlip>((flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0));
 
     static thread_local std::vector<Span> us, vs;
@@ -143,6 +165,10 @@ void RenderContext::DrawTexturePixels(Texture* texture, const Affine2D& localToP
                 if (right <= left || bottom <= top || right <= 0 || bottom <= 0 || left >= width_ || top >= height_)
                     continue;
                 const SDL_Rect dst{left, top, right - left, bottom - top};
+                if (ink && flip == SDL_FLIP_NONE && dst.w == src.w && dst.h == src.h) {
+                    stats_.copies += CopyInkOnly(renderer_, tex, src, dst, *ink, solid);
+                    continue;
+                }
                 if (flip == SDL_FLIP_NONE) SDL_RenderCopy(renderer_, tex, &src, &dst);
                 else SDL_RenderCopyEx(renderer_, tex, &src, &dst, 0, nullptr, flip);
             } else {

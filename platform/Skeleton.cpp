@@ -196,7 +196,7 @@ private:
     bool Animation(const std::string& name, const json& a) {
         const std::string where = "animations \"" + name + "\"";
         if (!a.is_object()) return Fail(where, "must be an object");
-        SkeletonAnimation anim;
+        SkeletonAnimationData anim;
         anim.name = name;
         float lastTime = 0;
         float duration = -1;
@@ -338,7 +338,7 @@ std::shared_ptr<const SkeletonData> SkeletonData::Load(const std::string& name) 
 int SkeletonData::FindBone(std::string_view name) const { return IndexOf(bones_, name); }
 int SkeletonData::FindSlot(std::string_view name) const { return IndexOf(slots_, name); }
 int SkeletonData::FindAttachment(std::string_view name) const { return IndexOf(attachments_, name); }
-const SkeletonAnimation* SkeletonData::FindAnimation(std::string_view name) const {
+const SkeletonAnimationData* SkeletonData::FindAnimation(std::string_view name) const {
     const int i = IndexOf(animations_, name);
     return i < 0 ? nullptr : &animations_[i];
 }
@@ -364,7 +364,7 @@ void Clear() { Entries().clear(); }
 SkeletonInstance::SkeletonInstance(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {}
 
 bool SkeletonInstance::Play(const std::string& name, bool loop, float speed) {
-    const SkeletonAnimation* anim = data_ ? data_->FindAnimation(name) : nullptr;
+    const SkeletonAnimationData* anim = data_ ? data_->FindAnimation(name) : nullptr;
     if (!anim) {
         Log::Error("skeleton \"" + (data_ ? data_->Name() : std::string("(none)")) + "\": no animation \"" + name + "\"");
         return false;
@@ -383,7 +383,7 @@ bool SkeletonInstance::HasAnimation(std::string_view name) const {
 }
 
 float SkeletonInstance::Duration(std::string_view name) const {
-    const SkeletonAnimation* anim = data_ ? data_->FindAnimation(name) : nullptr;
+    const SkeletonAnimationData* anim = data_ ? data_->FindAnimation(name) : nullptr;
     return anim ? anim->duration : 0;
 }
 

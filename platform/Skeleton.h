@@ -64,7 +64,7 @@ struct SkeletonDrawOrderKey {
     std::vector<int> order;  // every slot index once, back to front; empty = the setup order
 };
 
-struct SkeletonAnimation {
+struct SkeletonAnimationData {
     std::string name;
     float duration = 0;
     std::vector<SkeletonBoneTimeline> bones;
@@ -84,12 +84,12 @@ public:
     const std::vector<SkeletonBone>& Bones() const { return bones_; }
     const std::vector<SkeletonSlot>& Slots() const { return slots_; }
     const std::vector<SkeletonAttachment>& Attachments() const { return attachments_; }
-    const std::vector<SkeletonAnimation>& Animations() const { return animations_; }
+    const std::vector<SkeletonAnimationData>& Animations() const { return animations_; }
 
     int FindBone(std::string_view name) const;  // -1 when missing, likewise below
     int FindSlot(std::string_view name) const;
     int FindAttachment(std::string_view name) const;
-    const SkeletonAnimation* FindAnimation(std::string_view name) const;
+    const SkeletonAnimationData* FindAnimation(std::string_view name) const;
 
 private:
     friend class SkeletonParser;
@@ -97,7 +97,7 @@ private:
     std::vector<SkeletonBone> bones_;
     std::vector<SkeletonSlot> slots_;
     std::vector<SkeletonAttachment> attachments_;
-    std::vector<SkeletonAnimation> animations_;
+    std::vector<SkeletonAnimationData> animations_;
 };
 
 // Skeleton data by name, loaded once. A name that failed to load stays failed (one error
@@ -158,7 +158,7 @@ private:
     void Pose() const;
 
     std::shared_ptr<const SkeletonData> data_;
-    const SkeletonAnimation* animation_ = nullptr;
+    const SkeletonAnimationData* animation_ = nullptr;
     float time_ = 0, speed_ = 1;
     bool loop_ = false, completed_ = false;
     int drawOrder_ = 0;

@@ -27,7 +27,7 @@ SDL_Surface* MakePlaceholder() {
 }
 
 // Decoded pixels in the one layout every renderer blits fastest, or null with `why` set.
-SDL_Surface* DecodeFile(const std::string& name, std::string& why) {
+SDL_Surface* DecodeFile(const std::string& name, int density, std::string& why) {
     auto bytes = Resources::ReadBytes(name);  // logs the path when it cannot be opened
     if (!bytes) {
         why = "cannot be read";
@@ -39,6 +39,13 @@ SDL_Surface* DecodeFile(const std::string& name, std::string& why) {
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     SDL_Surface* raw = EndsWithSvg(name) ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
+    if (raw && density > 1 && EndsWithSvg(name)) {
+        // The own size first, then the picture again at the density asked for.
+        const int w = raw->w * density, h = raw->h * density;
+        SDL_FreeSurface(raw);
+        SDL_RWseek(rw, 0, RW_SEEK_SET);
+        raw = w <= Texture::kMaxSize && h <= Texture::kMaxSize ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    }
     SDL_RWclose(rw);
     if (!raw) {
         why = std::string("cannot be decoded (") + IMG_GetError() + ")";
@@ -55,19 +62,51 @@ SDL_Surface* DecodeFile(const std::string& name, std::string& why) {
     return converted;
 }
 
-bool AllOpaque(SDL_Surface* s) {
-    if (SDL_LockSurface(s) != 0) return false;
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] >> 24) != 255) {
-                opaque = false;
-                break;
+// Ink is looked for in squares of this many texels: small enough to skip the clear gaps of
+// a backdrop layer, large enough that copying region by region costs few calls.
+constexpr int kInkTile = 64;
+
+std::vector<InkRegion> FindInk(SDL_Surface* s) {
+    if (SDL_LockSurface(s) != 0) return {{0, 0, s->w, s->h, false}};
+    std::vector<InkRegion> closed, open;  // open: reaching down to the current tile row
+    for (int ty = 0; ty < s->h; ty += kInkTile) {
+        const int y1 = std::min(s->h, ty + kInkTile);
+        std::vector<InkRegion> runs;  // this tile row's inked tiles, alike neighbours joined
+        for (int tx = 0; tx < s->w; tx += kInkTile) {
+            const int x1 = std::min(s->w, tx + kInkTile);
+            bool anyInk = false, allInk = true;
+            for (int y = ty; y < y1; ++y) {
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+                for (int x = tx; x < x1; ++x) {
+                    const Uint32 a = row[x] >> 24;
+                    anyInk |= a != 0;
+                    allInk &= a == 255;
+                }
             }
+            if (!anyInk) continue;
+            if (!runs.empty() && runs.back().x1 == tx && runs.back().opaque == allInk) runs.back().x1 = x1;
+            else runs.push_back({tx, ty, x1, y1, allInk});
+        }
+        // A run under an open region of the same span and kind extends it downwards.
+        std::vector<InkRegion> next;
+        for (const InkRegion& run : runs) {
+            auto up = std::find_if(open.begin(), open.end(), [&](const InkRegion& r) {
+                return r.x0 == run.x0 && r.x1 == run.x1 && r.opaque == run.opaque;
+            });
+            if (up == open.end()) {
+                next.push_back(run);
+                continue;
+            }
+            up->y1 = y1;
+            next.push_back(*up);
+            open.erase(up);
+        }
+        closed.insert(closed.end(), open.begin(), open.end());
+        open = std::move(next);
     }
     SDL_UnlockSurface(s);
-    return opaque;
+    closed.insert(closed.end(), open.begin(), open.end());
+    return closed;
 }
 
 std::unordered_map<std::string, std::unique_ptr<Texture>>& Cache() {
@@ -76,7 +115,7 @@ std::unordered_map<std::string, std::unique_ptr<Texture>>& Cache() {
 }
 }  // namespace
 
-Texture::Texture(std::string name) : name_(std::move(name)) { Decode(true); }
+Texture::Texture(std::string name, int density) : name_(std::move(name)), density_(density) { Decode(true); }
 
 Texture::~Texture() {
     ReleaseNative();
@@ -85,7 +124,7 @@ Texture::~Texture() {
 
 void Texture::Decode(bool logErrors) {
     std::string why;
-    pixels_ = placeholder_ ? nullptr : DecodeFile(name_, why);
+    pixels_ = placeholder_ ? nullptr : DecodeFile(name_, density_, why);
     if (!pixels_) {
         if (logErrors && !placeholder_) Log::Error("texture " + name_ + ": the file " + why + "; drawing a magenta placeholder");
         placeholder_ = true;
@@ -94,7 +133,10 @@ void Texture::Decode(bool logErrors) {
     if (pixels_) {
         width_ = pixels_->w;
         height_ = pixels_->h;
-        opaque_ = AllOpaque(pixels_);
+        if (placeholder_) density_ = 1;
+        regions_ = FindInk(pixels_);
+        opaque_ = regions_.size() == 1 && regions_[0].opaque && regions_[0].x1 - regions_[0].x0 == width_ &&
+                  regions_[0].y1 - regions_[0].y0 == height_;
     }
 }
 
@@ -136,6 +178,7 @@ SDL_Texture* Texture::Resampled(SDL_Renderer* renderer, int w, int h) {
     SDL_Texture* t = SDL_SoftStretchLinear(pixels_, nullptr, scaled, nullptr) == 0
                          ? SDL_CreateTextureFromSurface(renderer, scaled)
                          : nullptr;
+    std::vector<InkRegion> regions = t ? FindInk(scaled) : std::vector<InkRegion>{};
     SDL_FreeSurface(scaled);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -147,8 +190,16 @@ SDL_Texture* Texture::Resampled(SDL_Renderer* renderer, int w, int h) {
         SDL_DestroyTexture(oldest->texture);
         variants_.erase(oldest);
     }
-    variants_.push_back({w, h, t, uses_});
+    variants_.push_back({w, h, t, uses_, std::move(regions)});
     return t;
+}
+
+const std::vector<InkRegion>* Texture::RegionsOf(const SDL_Texture* native) const {
+    if (!native) return nullptr;
+    if (native == native_) return &regions_;
+    for (const Variant& v : variants_)
+        if (v.texture == native) return &v.regions;
+    return nullptr;
 }
 
 void Texture::ReleaseNative() {
@@ -160,14 +211,24 @@ void Texture::ReleaseNative() {
 }
 
 namespace TextureCache {
-Texture* Get(const std::string& name) {
+namespace {
+Texture* Cached(const std::string& key, const std::string& name, int density) {
     auto& c = Cache();
-    auto it = c.find(name);
+    auto it = c.find(key);
     if (it != c.end()) return it->second.get();
-    auto t = std::make_unique<Texture>(name);
+    auto t = std::make_unique<Texture>(name, density);
     Texture* raw = t.get();
-    c.emplace(name, std::move(t));
+    c.emplace(key, std::move(t));
     return raw;
+}
+}  // namespace
+
+Texture* Get(const std::string& name) { return Cached(name, name, 1); }
+
+Texture* Get(const std::string& name, int density) {
+    if (density <= 1 || !EndsWithSvg(name)) return Get(name);
+    density = density <= 2 ? 2 : 4;
+    return Cached(name + "@" + std::to_string(density) + "x", name, density);
 }
 
 bool Has(const std::string& name) { return Cache().count(name) > 0; }

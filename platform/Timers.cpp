@@ -1,10 +1,13 @@
 #include "platform/Timers.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/Time.h"
 
 namespace {
+constexpr float kDueNextFrame = 1e-6f;  // fires on the next frame in which time passes
+
 struct Timer {
     uint64_t id;
     ObjectId owner;
@@ -79,7 +82,9 @@ void Tick() {
             timers[i].dead = true;
             timers[i].action = nullptr;
         } else {
-            timers[i].remaining += timers[i].interval;
+            // Runs shorter than a frame come once a frame, without running up a debt that
+            // would keep them firing once the time scale drops to 0.
+            timers[i].remaining = std::max(timers[i].remaining + timers[i].interval, kDueNextFrame);
         }
         action();  // may start or cancel timers: `timers` may reallocate, so index only
     }

@@ -10,6 +10,7 @@
 #include "platform/Image.h"
 #include "platform/Resources.h"
 #include "platform/Skeleton.h"
+#include "tests/ArtChecks.h"
 
 namespace {
 // Every animation the hero's controller asks for by name.
@@ -26,27 +27,9 @@ std::shared_ptr<const SkeletonData> Hero() {
     return hero;
 }
 
-struct Bounds {
-    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-};
-Bounds Drawn(const SkeletonInstance& s, const std::set<std::string>& skip = {}) {
-    Bounds b;
-    for (const auto& item : s.DrawList()) {
-        if (skip.count(item.attachment->name)) continue;
-        for (Vector2 uv : {Vector2{0, 0}, Vector2{1, 0}, Vector2{0, 1}, Vector2{1, 1}}) {
-            const Vector2 p = item.transform.Apply(uv);
-            b.minX = std::min(b.minX, p.x), b.maxX = std::max(b.maxX, p.x);
-            b.minY = std::min(b.minY, p.y), b.maxY = std::max(b.maxY, p.y);
-        }
-    }
-    return b;
-}
-
-std::set<std::string> Shown(const SkeletonInstance& s) {
-    std::set<std::string> names;
-    for (const auto& item : s.DrawList()) names.insert(item.attachment->name);
-    return names;
-}
+using art::Bounds;
+using art::Drawn;
+using art::Shown;
 
 // Mean difference (0..1 a channel) between two pixel lines; (dx, dy) steps along them.
 float LineDifference(const ImagePixels& img, int x0, int y0, int x1, int y1, int dx, int dy, int count) {
@@ -64,7 +47,7 @@ TEST(ArtAssetsTest, HeroHasEveryAnimationItPlays) {
     ASSERT_NE(hero, nullptr);
     for (const char* name : kHeroAnimations) {
         SCOPED_TRACE(name);
-        const SkeletonAnimation* anim = hero->FindAnimation(name);
+        const SkeletonAnimationData* anim = hero->FindAnimation(name);
         ASSERT_NE(anim, nullptr);
         EXPECT_GT(anim->duration, 0);
     }
@@ -73,24 +56,7 @@ TEST(ArtAssetsTest, HeroHasEveryAnimationItPlays) {
 TEST(ArtAssetsTest, HeroLoopsCloseOnThemselves) {
     auto hero = Hero();
     ASSERT_NE(hero, nullptr);
-    for (const char* name : kHeroLoops) {
-        SCOPED_TRACE(name);
-        SkeletonInstance start(hero), end(hero);
-        start.Play(name, false);
-        end.Play(name, false);
-        end.Update(hero->FindAnimation(name)->duration);
-        const auto& a = start.BoneTransforms();
-        const auto& b = end.BoneTransforms();
-        for (size_t i = 0; i < a.size(); ++i) {
-            SCOPED_TRACE(hero->Bones()[i].name);
-            // Compare where the bone puts two points, so a full turn counts as no change.
-            for (Vector2 p : {Vector2{0, 0}, Vector2{0.1f, 0}}) {
-                EXPECT_NEAR(a[i].Apply(p).x, b[i].Apply(p).x, 2e-3f);
-                EXPECT_NEAR(a[i].Apply(p).y, b[i].Apply(p).y, 2e-3f);
-            }
-        }
-        EXPECT_EQ(Shown(start), Shown(end));
-    }
+    for (const char* name : kHeroLoops) art::ExpectLoopCloses(hero, name);
 }
 
 TEST(ArtAssetsTest, HeroStandsAboutOneUnitTwentyOnItsFeet) {
@@ -166,6 +132,8 @@ TEST(ArtAssetsTest, BackdropAndGroundTile) {
         {"Sprites/Ground/water.svg", 100, 100, true, true, false},
         {"Sprites/Ground/platform_wood.svg", 100, 40, true, false, false},
         {"Sprites/Ground/vine.svg", 40, 100, false, true, false},
+        {"Sprites/Obstacles/river.svg", 100, 170, true, false, false},
+        {"Sprites/Obstacles/bridge_plank.svg", 100, 35, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,14 +169,16 @@ TEST(ArtAssetsTest, BackdropAndGroundTile) {
 }
 
 // nanosvg draws paths, shapes, fills, strokes and gradients; anything else it drops silently,
-// so a picture using it would look wrong in the game without any error.
+// so a picture using it would look wrong in the game without any error. Gradients must be laid
+// out in user space: with the default bounding-box units nanosvg paints one flat colour.
 TEST(ArtAssetsTest, PicturesUseOnlyWhatTheRasteriserDraws) {
     const std::set<std::string> allowed = {"svg", "defs", "g", "path", "rect", "circle", "ellipse", "line",
                                            "polyline", "polygon", "linearGradient", "radialGradient", "stop"};
     std::vector<std::string> files;
-    for (const char* folder : {"Sprites/Hero", "Sprites/Background", "Sprites/Ground"})
-        for (const auto& f : Resources::List(folder, ".svg")) files.push_back(f);
-    EXPECT_GE(files.size(), 25u);
+    for (const char* folder : {"Sprites/Hero", "Sprites/Background", "Sprites/Ground", "Sprites/Items",
+                               "Sprites/Obstacles", "Sprites/Enemies", "Sprites/Mounts", "Sprites/Effects"})
+        for (const auto& f : art::SvgFilesUnder(folder)) files.push_back(f);
+    EXPECT_GE(files.size(), 150u);
     for (const auto& name : files) {
         SCOPED_TRACE(name);
         auto text = Resources::ReadText(name);
@@ -219,10 +189,14 @@ TEST(ArtAssetsTest, PicturesUseOnlyWhatTheRasteriserDraws) {
             const std::set<std::string>* allowed;
             std::vector<std::string> bad;
             bool for_each(pugi::xml_node& n) override {
-                if (n.type() == pugi::node_element &&
-                    (!allowed->count(n.name()) || n.attribute("style") || n.attribute("filter") ||
-                     n.attribute("mask") || n.attribute("clip-path")))
-                    bad.push_back(n.name());
+                if (n.type() != pugi::node_element) return true;
+                const std::string tag = n.name();
+                if (!allowed->count(tag) || n.attribute("style") || n.attribute("filter") || n.attribute("mask") ||
+                    n.attribute("clip-path"))
+                    bad.push_back(tag);
+                else if ((tag == "linearGradient" || tag == "radialGradient") &&
+                         std::string(n.attribute("gradientUnits").value()) != "userSpaceOnUse")
+                    bad.push_back(tag + " without gradientUnits=\"userSpaceOnUse\"");
                 return true;
             }
         } walker;

@@ -354,6 +354,31 @@ TEST_F(RenderTest, TintAndAlphaBlendOverTheBackground) {
     }
 }
 
+TEST_F(RenderTest, PicturesCopiedAtTheirOwnSizeKeepClearOpaqueAndSeeThroughParts) {
+    // Three columns of 64 px: clear but for one dot, opaque red, half-transparent green.
+    Write("columns.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"192\" height=\"96\">"
+                         "<rect x=\"60\" y=\"90\" width=\"2\" height=\"2\" fill=\"#0000ff\"/>"
+                         "<rect x=\"64\" y=\"0\" width=\"64\" height=\"96\" fill=\"#ff0000\"/>"
+                         "<rect x=\"128\" y=\"0\" width=\"64\" height=\"96\" fill=\"#00ff00\" fill-opacity=\"0.5\"/></svg>");
+    auto* r = Sprite("columns.svg", {0, 0, 0});
+    r->size = {3.84f, 1.92f};  // 192 x 96 pixels on screen: its own size
+    auto mix = [](Color a, Color b, float t) {
+        return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+    };
+    const Color halfGreen = mix(kSky, kGreen, 0.5f);
+    for (float alpha : {1.0f, 0.5f}) {
+        SCOPED_TRACE(alpha);
+        r->color.a = alpha;
+        for (int frame = 0; frame < 2; ++frame) {
+            const Image image = Draw();
+            EXPECT_TRUE(Near(At(image, {-1.3f, 0}), kSky));
+            EXPECT_TRUE(Near(At(image, {-0.7f, -0.86f}), mix(kSky, kBlue, alpha))) << "a dot in the clear part";
+            EXPECT_TRUE(Near(At(image, {-0.3f, 0}), mix(kSky, kRed, alpha)));
+            EXPECT_TRUE(Near(At(image, {1.3f, 0}), mix(kSky, halfGreen, alpha)));
+        }
+    }
+}
+
 TEST_F(RenderTest, SceneDataSetsSpriteAndCameraFields) {
     const auto objects = nlohmann::json::parse(R"([
         {"name": "cam", "components": [{"type": "Camera", "orthographicSize": 3, "backgroundColor": "#102030"}]},

@@ -3,16 +3,25 @@
 //   skeleton_preview <out-dir> [skeleton-name]
 // writes <out-dir>/scene.png (backdrop, ground tiles and a few poses), one strip of frames per
 // animation, <out-dir>/anim_<name>.png, and those strips stacked in <out-dir>/sheet_<n>.png.
+//   skeleton_preview <out-dir> --world [pixels-a-unit]
+// writes every world object at its size in the game (100 pixels a unit unless given), the hero
+// beside them, one picture a sprite folder: <out-dir>/world_<Folder>.png (skeletons by the folder
+// of their pictures, sprites that no skeleton uses on their own), and <out-dir>/mounts.png with the
+// hero riding each mount.
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/Image.h"
+#include "platform/Resources.h"
 #include "platform/Skeleton.h"
 
 namespace {
@@ -117,6 +126,35 @@ private:
     std::map<std::string, SDL_Texture*> textures_;
 };
 
+struct Bounds {
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    void Add(Vector2 p) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+};
+
+// Where the pictures of one pose reach, in skeleton space.
+void AddPose(Bounds& b, const SkeletonInstance& s) {
+    for (const auto& item : s.DrawList())
+        for (Vector2 uv : {Vector2{0, 0}, Vector2{1, 0}, Vector2{0, 1}, Vector2{1, 1}}) b.Add(item.transform.Apply(uv));
+}
+
+// The setup pose and a few instants of every animation.
+Bounds AllPoses(const std::shared_ptr<const SkeletonData>& data) {
+    Bounds b;
+    SkeletonInstance setup(data);
+    AddPose(b, setup);
+    for (const auto& anim : data->Animations())
+        for (int i = 0; i <= 8; ++i) {
+            SkeletonInstance s(data);
+            s.Play(anim.name, false);
+            s.Update(anim.duration * i / 8);
+            AddPose(b, s);
+        }
+    return b;
+}
+
 // The three backdrop layers fill the view's height; each is drawn twice, shifted so the
 // seam between two copies falls inside the picture.
 void Backdrop(Canvas& c, const Camera& cam, float seamX) {
@@ -170,40 +208,66 @@ int Run(const std::string& outDir, const std::string& name) {
                               {"jump_up", 0.15f, -1.5f, -2.6f}, {"jump", 0.2f, -3.5f, -0.9f},
                               {"fly", 0.3f, 1.5f, -1.2f},  {"Surfing", 0.2f, 3.2f, -3.3f},
                               {"swing", 0.2f, 0.5f, 0.2f}, {"jump_down", 0.1f, 6, -2.9f}};
-        for (const Pose& p : poses) {
-            SkeletonInstance s(data);
-            if (!s.Play(p.animation, true)) continue;
-            s.Update(p.time);
-            c.Skeleton(s, {p.x, p.y}, cam);
+        if (name == "hero") {
+            for (const Pose& p : poses) {
+                SkeletonInstance s(data);
+                if (!s.Play(p.animation, true)) continue;
+                s.Update(p.time);
+                c.Skeleton(s, {p.x, p.y}, cam);
+            }
+        } else {
+            // Any other skeleton beside the hero for scale: its setup pose and each animation a
+            // third of the way in, the setup pose's lowest point on the floor.
+            if (auto hero = SkeletonData::Load("hero")) c.Skeleton(SkeletonInstance(hero), {-8.5f, -3}, cam);
+            const Bounds all = AllPoses(data);
+            Bounds setup;
+            AddPose(setup, SkeletonInstance(data));
+            const float width = std::max(all.maxX - all.minX, 0.4f) + 0.3f;
+            float x = -7.5f - all.minX;
+            for (int i = -1; i < int(data->Animations().size()) && x < 9; ++i, x += width) {
+                SkeletonInstance s(data);
+                if (i >= 0) {
+                    s.Play(data->Animations()[i].name, false);
+                    s.Update(data->Animations()[i].duration / 3);
+                }
+                c.Skeleton(s, {x, -3 - std::min(setup.minY, 0.0f)}, cam);
+            }
         }
         ok &= c.Save(outDir + "/scene.png");
     }
 
-    // One strip per animation: frames across its duration, ground line at 0, a mark at 1.2 units.
-    // The strips are also stacked into sheets of a few rows, to look at many at once.
-    const int frames = 6, rowsPerSheet = 6, stripW = frames * 300, stripH = 400;
+    // One strip per animation: frames from its start to its end (a loop's last frame repeats its
+    // first), ground line at 0, a mark at the hero's height of 1.2 units. The scale fits the largest
+    // pose of any animation into a frame. The strips are also stacked into sheets of a few rows.
+    const int frames = 6, rowsPerSheet = 6, frameW = 300, stripW = frames * frameW, stripH = 400;
+    const Bounds all = AllPoses(data);
+    const float spanX = std::max(all.maxX - all.minX, 0.5f) * 1.1f;
+    const float spanY = std::max(all.maxY, 0.5f) - std::min(all.minY, 0.0f);
+    const float ppu = std::min({400.0f, frameW / spanX, (stripH - 40) / spanY});
+    const float step = frameW / ppu;
+    const float midY = (std::max(all.maxY, 0.5f) + std::min(all.minY, 0.0f)) / 2;
     const auto& animations = data->Animations();
     for (size_t first = 0; first < animations.size(); first += rowsPerSheet) {
         const int rows = int(std::min<size_t>(rowsPerSheet, animations.size() - first));
         Canvas sheet(stripW, rows * stripH);
         sheet.Clear(225, 232, 220);
         for (int row = 0; row < rows; ++row) {
-            const SkeletonAnimation& anim = animations[first + row];
+            const SkeletonAnimationData& anim = animations[first + row];
             Canvas strip(stripW, stripH);
             for (Canvas* c : {&strip, &sheet}) {
-                Camera cam{frames * 1.5f / 2 - 0.75f, 0.8f, 200, c->Width(), c->Height()};
+                const float firstX = -(all.minX + all.maxX) / 2;
+                Camera cam{firstX + (frames - 1) * step / 2, midY, ppu, c->Width(), c->Height()};
                 cam.centerY += (c == &sheet ? row - (rows - 1) * 0.5f : 0) * stripH / cam.pixelsPerUnit;
                 if (c == &strip) c->Clear(225, 232, 220);
                 c->Clip(c == &sheet ? SDL_Rect{0, row * stripH, stripW, stripH} : SDL_Rect{0, 0, stripW, stripH});
-                c->Line(cam.ToScreen({-1, 0}), cam.ToScreen({frames * 1.5f, 0}), 90, 70, 40);
-                c->Line(cam.ToScreen({-1, 1.2f}), cam.ToScreen({frames * 1.5f, 1.2f}), 160, 160, 200);
-                // Animations played once show their last frame too.
-                const bool once = anim.name.rfind("die", 0) == 0 || anim.name.rfind("jump_", 0) == 0;
+                c->Line(cam.ToScreen({firstX - step, 0}), cam.ToScreen({firstX + frames * step, 0}), 90, 70, 40);
+                c->Line(cam.ToScreen({firstX - step, 1.2f}), cam.ToScreen({firstX + frames * step, 1.2f}), 160, 160,
+                        200);
                 for (int i = 0; i < frames; ++i) {
                     SkeletonInstance s(data);
-                    s.Play(anim.name, !once);
-                    s.Update(anim.duration * i / (once ? frames - 1 : frames));
-                    c->Skeleton(s, {i * 1.5f, 0}, cam);
+                    s.Play(anim.name, false);
+                    s.Update(anim.duration * i / (frames - 1));
+                    c->Skeleton(s, {firstX + i * step, 0}, cam);
                 }
             }
             ok &= strip.Save(outDir + "/anim_" + anim.name + ".png");
@@ -212,12 +276,158 @@ int Run(const std::string& outDir, const std::string& name) {
     }
     return ok ? 0 : 1;
 }
+
+// A mount (or what the hero wears) and where the hero's origin sits on it, in the mount's space.
+struct Ride {
+    const char* mount;
+    const char* animation;
+    const char* heroAnimation;
+    Vector2 hero;
+    bool heroOnTop;  // drawn over the mount
+};
+const Ride kRides[] = {
+    {"skateboard", "ground", "windsurfing", {0, 0.22f}, true},
+    {"flying_carpet", "flying", "flying_carpet", {0, 0.1f}, true},
+    {"rhino", "run", "monkey_riding", {0.05f, 0.62f}, true},
+    {"bird", "fly", "monkey_riding_bird", {0, -1.2f}, false},
+    {"shield", "idle", "run", {0, -0.62f}, false},
+    {"magnet_aura", "idle", "run", {0, -0.62f}, false},
+};
+
+// One thing to lay out: a skeleton in its setup pose or a lone picture at its own size.
+struct Thing {
+    std::shared_ptr<const SkeletonData> skeleton;
+    std::string image;
+    Bounds bounds;
+};
+
+// "Sprites/Enemies/mole/head.svg" -> "Enemies".
+std::string FolderOf(const std::string& image) {
+    const size_t a = image.find('/'), b = image.find('/', a + 1);
+    return a == std::string::npos || b == std::string::npos ? "" : image.substr(a + 1, b - a - 1);
+}
+
+int World(const std::string& outDir, float ppu) {
+    namespace fs = std::filesystem;
+    fs::create_directories(outDir);
+    auto hero = SkeletonData::Load("hero");
+    std::map<std::string, std::vector<Thing>> folders;
+    std::set<std::string> used;
+    for (const auto& file : Resources::List("Skeletons", ".json")) {
+        const std::string name = fs::path(file).stem().string();
+        if (name == "hero") continue;
+        auto data = SkeletonData::Load(name);
+        if (!data || data->Attachments().empty()) continue;
+        for (const auto& a : data->Attachments()) used.insert(a.image);
+        Thing t{data, "", {}};
+        AddPose(t.bounds, SkeletonInstance(data));
+        folders[FolderOf(data->Attachments().front().image)].push_back(t);
+    }
+    for (const char* folder : {"Items", "Obstacles", "Enemies", "Mounts", "Effects"}) {
+        const fs::path dir = fs::path(Resources::Root()) / "Sprites" / folder;
+        std::error_code ec;
+        std::vector<std::string> images;
+        for (const auto& e : fs::recursive_directory_iterator(dir, ec))
+            if (e.is_regular_file() && e.path().extension() == ".svg")
+                images.push_back("Sprites/" + fs::relative(e.path(), Resources::Root()).generic_string().substr(8));
+        std::sort(images.begin(), images.end());
+        for (const auto& image : images) {
+            if (used.count(image)) continue;
+            auto img = Image::Decode(image);
+            if (!img) continue;
+            Thing t{nullptr, image, {}};
+            t.bounds.Add({-img->width / 200.0f, 0});
+            t.bounds.Add({img->width / 200.0f, img->height / 100.0f});
+            folders[folder].push_back(t);
+        }
+    }
+
+    bool ok = true;
+    const float gap = 0.3f, width = 1920 / ppu;
+    for (const auto& [folder, things] : folders) {
+        // Rows left to right, the hero first in each; every thing's lowest point on the row's line.
+        struct Placed {
+            const Thing* thing;
+            float x, y;
+        };
+        std::vector<Placed> placed;
+        std::vector<float> rowHeights;
+        float x = 1.0f, rowH = 1.2f;
+        std::vector<Placed> row;
+        float top = 0;
+        auto flush = [&] {
+            for (auto& p : row) p.y = top + rowH;
+            placed.insert(placed.end(), row.begin(), row.end());
+            rowHeights.push_back(top + rowH);
+            top += rowH + 0.5f;
+            row.clear();
+            x = 1.0f, rowH = 1.2f;
+        };
+        for (const Thing& t : things) {
+            const float w = t.bounds.maxX - t.bounds.minX, h = t.bounds.maxY - t.bounds.minY;
+            if (x + w > width && !row.empty()) flush();
+            row.push_back({&t, x - t.bounds.minX, 0});
+            rowH = std::max(rowH, h);
+            x += w + gap;
+        }
+        if (!row.empty()) flush();
+        const float height = top + 0.2f;
+        Canvas c(int(width * ppu), int(height * ppu));
+        Camera cam{width / 2, -height / 2, ppu, c.Width(), c.Height()};
+        c.Clear(225, 232, 220);
+        for (float base : rowHeights) {
+            c.Line(cam.ToScreen({0, -base}), cam.ToScreen({width, -base}), 90, 70, 40);
+            if (hero) c.Skeleton(SkeletonInstance(hero), {0.45f, -base}, cam);
+        }
+        for (const Placed& p : placed) {
+            const Vector2 at{p.x, -p.y - p.thing->bounds.minY};
+            if (p.thing->skeleton) {
+                c.Skeleton(SkeletonInstance(p.thing->skeleton), at, cam);
+            } else {
+                const Bounds& b = p.thing->bounds;
+                c.Place(p.thing->image, at.x + b.minX, at.y + b.minY, b.maxX - b.minX, b.maxY - b.minY, cam);
+            }
+        }
+        ok &= c.Save(outDir + "/world_" + folder + ".png");
+    }
+
+    // The hero on each mount through one cycle of its animation.
+    if (hero) {
+        const int frames = 4;
+        const float cellW = 2.4f, cellH = 2.6f, ppuM = 120;
+        Canvas c(int(frames * cellW * ppuM), int(std::size(kRides) * cellH * ppuM));
+        c.Clear(225, 232, 220);
+        Camera cam{frames * cellW / 2, -float(std::size(kRides)) * cellH / 2, ppuM, c.Width(), c.Height()};
+        for (size_t r = 0; r < std::size(kRides); ++r) {
+            const Ride& ride = kRides[r];
+            auto mount = SkeletonData::Load(ride.mount);
+            if (!mount) continue;
+            const float baseY = -(r + 1.0f) * cellH + 0.7f;
+            c.Line(cam.ToScreen({0, baseY}), cam.ToScreen({frames * cellW, baseY}), 90, 70, 40);
+            for (int i = 0; i < frames; ++i) {
+                SkeletonInstance m(mount), h(hero);
+                m.Play(ride.animation, true);
+                h.Play(ride.heroAnimation, true);
+                const float t = i * 0.13f;
+                m.Update(t);
+                h.Update(t);
+                const Vector2 at{(i + 0.5f) * cellW, baseY + (std::string(ride.mount) == "bird" ? 1.3f : 0)};
+                if (!ride.heroOnTop) c.Skeleton(h, at + ride.hero, cam);
+                c.Skeleton(m, at, cam);
+                if (ride.heroOnTop) c.Skeleton(h, at + ride.hero, cam);
+            }
+        }
+        ok &= c.Save(outDir + "/mounts.png");
+    }
+    return ok ? 0 : 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <out-dir> [skeleton-name]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <out-dir> [skeleton-name | --world [pixels-a-unit]]\n", argv[0]);
         return 2;
     }
+    if (argc > 2 && std::string(argv[2]) == "--world") return World(argv[1], argc > 3 ? std::stof(argv[3]) : 100);
     return Run(argv[1], argc > 2 ? argv[2] : "hero");
 }

@@ -1,0 +1,69 @@
+#include "audio/SoundsInGame.h"
+
+#include "audio/ClipList.h"
+#include "audio/SoundController.h"
+#include "core/Modules.h"
+#include "platform/AudioSource.h"
+#include "platform/Fields.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+
+REGISTER_COMPONENT(SoundsInGame);
+
+void SoundsInGame::Awake() {
+    Instance = this;
+    const SoundsInGameDefaults defaults;
+    if (backClips.empty()) backClips = LoadClips(defaults.backClips);
+    if (!backSpecialClip) backSpecialClip = AudioClip::Load(defaults.backSpecialClip);
+}
+
+void SoundsInGame::Start() {
+    GameObject* fx = GameObject::Create("BackFX", gameObject());
+    auto* back = fx->AddComponent<AudioSource>();
+    back->playOnAwake = false;
+    sourceBack = back;
+    ChangeSound(false);
+    if (SoundController::Instance) SoundController::Instance->ChangeMusic(false);
+}
+
+void SoundsInGame::OnDestroy() {
+    if (SoundController::Instance) SoundController::Instance->ChangeMusic(true);
+    if (Instance == this) Instance = nullptr;
+}
+
+void SoundsInGame::ChangeSound(bool special) {
+    AudioSource* back = sourceBack.Get();
+    if (!back || special == isSpecial) return;
+    isSpecial = special;
+    const float fade = SoundsInGameDefaults{}.fadeSeconds;
+    back->FadeVolume(0, fade);
+    // A quicker second switch replaces the first: only the last request picks the track.
+    switch_->Cancel();
+    switch_.value = DelayAction(fade, [this, fade] {
+        AudioSource* source = sourceBack.Get();
+        if (!source) return;
+        AudioClipRef next = backSpecialClip;
+        if (!isSpecial) next = backClips.empty() ? nullptr : backClips[Random::Range(static_cast<int>(backClips.size()))];
+        source->clip = next;
+        source->loop = true;
+        source->SetVolume(0);
+        source->Play();
+        source->FadeVolume(static_cast<float>(Modules::musicSetting), fade);
+    });
+}
+
+void SoundsInGame::SoundChangeSpinShow() {
+    if (AudioSource* back = sourceBack.Get()) {
+        back->CancelFade();
+        back->SetVolume(SoundsInGameDefaults{}.spinVolume);
+    }
+}
+
+void SoundsInGame::ReadFields(const nlohmann::json& j) {
+    std::vector<std::string> names;
+    Fields::Read(j, "backClips", names);
+    if (!names.empty()) backClips = LoadClips(names);
+    std::string special;
+    Fields::Read(j, "backSpecialClip", special);
+    if (!special.empty()) backSpecialClip = AudioClip::Load(special);
+}
