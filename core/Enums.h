@@ -80,6 +80,23 @@ template <class E>
 struct EnumNames;
 
 template <>
+struct EnumNames<ItemType> {
+    static constexpr std::array<std::string_view, 14> names{
+        "Skateboard", "FlyingCarpet", "Rhino", "Bird", "Apple",  "Magnet",   "Revival",
+        "Protect",    "Banana",       "BananaBunch", "Key", "BOX", "X2Banana", "None"};
+};
+template <>
+struct EnumNames<ObstacleType> {
+    static constexpr std::array<std::string_view, 14> names{
+        "Forceground", "Springs", "Vines", "WoodBox", "Bush",      "Rock",   "StoneColumn",
+        "River",       "Cliff",   "BridgeCollapsed", "Fire", "Spiderweb", "Switch", "Door"};
+};
+template <>
+struct EnumNames<EnemyType> {
+    static constexpr std::array<std::string_view, 7> names{"Spider", "Native",       "Wave",       "Mole",
+                                                           "Gorilla", "RollingStone", "GorillaBack"};
+};
+template <>
 struct EnumNames<TypeItemBuy> {
     static constexpr std::array<std::string_view, 5> names{"Magnet", "X2Banana", "Protect", "Reborn", "Banana"};
 };
@@ -140,3 +157,7 @@ constexpr std::optional<E> FromName(std::string_view name) {
 constexpr std::optional<TypeItemBuy> ToTypeItemBuy(TypeRewardLevel reward) {
     return FromName<TypeItemBuy>(Name(reward));
 }
+
+static_assert(EnumCount<ItemType>() == static_cast<size_t>(ItemType::None) + 1);
+static_assert(EnumCount<ObstacleType>() == static_cast<size_t>(ObstacleType::Door) + 1);
+static_assert(EnumCount<EnemyType>() == static_cast<size_t>(EnemyType::GorillaBack) + 1);

@@ -139,9 +139,10 @@ void RenderContext::DrawTexturePixels(Texture* texture, const Affine2D& localToP
 
     SDL_SetTextureColorMod(tex, Channel(d.tint.r), Channel(d.tint.g), Channel(d.tint.b));
     SDL_SetTextureAlphaMod(tex, Channel(d.tint.a));
-    // Opaque pictures drawn fully opaque need no blending: a plain copy.
+    // Opaque pictures drawn fully opaque and upright need no blending: a plain copy. Turned,
+    // the corners around the picture must stay clear, not black.
     const bool solid = d.tint.a >= 1;
-    SDL_SetTextureBlendMode(tex, texture->isOpaque() && solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(tex, texture->isOpaque() && solid && axisAligned ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // A software copy at the picture's own size takes only its ink: clear parts are skipped
     // and opaque ones copied plainly, which is most of what a backdrop layer costs.
     const std::vector<InkRegion>* ink = software_ && !texture->isOpaque() ? texture->RegionsOf(tex) : nullptr;

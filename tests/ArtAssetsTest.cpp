@@ -176,7 +176,8 @@ TEST(ArtAssetsTest, PicturesUseOnlyWhatTheRasteriserDraws) {
                                            "polyline", "polygon", "linearGradient", "radialGradient", "stop"};
     std::vector<std::string> files;
     for (const char* folder : {"Sprites/Hero", "Sprites/Background", "Sprites/Ground", "Sprites/Items",
-                               "Sprites/Obstacles", "Sprites/Enemies", "Sprites/Mounts", "Sprites/Effects"})
+                               "Sprites/Obstacles", "Sprites/Enemies", "Sprites/Mounts", "Sprites/Effects",
+                               "Sprites/World"})
         for (const auto& f : art::SvgFilesUnder(folder)) files.push_back(f);
     EXPECT_GE(files.size(), 150u);
     for (const auto& name : files) {

@@ -5,54 +5,32 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 
 #include <unistd.h>
 
 #include "core/LevelData.h"
 #include "core/LevelSequence.h"
+#include "platform/Engine.h"
+#include "platform/Object.h"
 #include "platform/Resources.h"
+#include "platform/Scene.h"
 #include "platform/TiledMap.h"
+#include "world/PieceLoader.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-// The conventions of assets/Pieces/README.md, checked on one piece; returns the faults.
-std::vector<std::string> PieceFaults(const TiledMap& map) {
+// The floor's top at both ends of the piece, so that it joins whatever comes before and after.
+std::vector<std::string> EndFaults(const TiledMap& map) {
     std::vector<std::string> faults;
-    auto fault = [&](const TiledObject& o, const std::string& what) {
-        faults.push_back(map.source + ": object " + std::to_string(o.id) + " " + o.name + ": " + what);
-    };
     const TiledObjectGroup* ground = map.FindObjectGroup("Ground");
-    const TiledObjectGroup* objects = map.FindObjectGroup("Objects");
-    if (!ground || !objects) faults.push_back(map.source + ": needs object layers 'Ground' and 'Objects'");
-    if (map.objectGroups.size() != 2) faults.push_back(map.source + ": object layers other than Ground and Objects");
-    for (const TiledObjectGroup& g : map.objectGroups)
-        for (const TiledObject& o : g.objects) {
-            for (const char* text : {"tag", "layer"})
-                if (o.properties.Has(text) && o.properties.Find(text)->type != TiledPropertyType::String)
-                    fault(o, std::string("'") + text + "' must be a string");
-            if (o.properties.Has("trigger") && o.properties.Find("trigger")->type != TiledPropertyType::Bool)
-                fault(o, "'trigger' must be a bool");
-            if (o.shape == TiledShape::Tile || o.shape == TiledShape::Text || o.shape == TiledShape::Polyline)
-                fault(o, "shape must be a rectangle, ellipse, point or polygon");
-        }
-    if (ground) {
-        static const std::set<std::string> kinds = {"Ground", "OneWay", "Water", "Wall", "Trigger"};
-        for (const TiledObject& o : ground->objects) {
-            if (!kinds.contains(o.type)) fault(o, "unknown ground type '" + o.type + "'");
-            if (o.type == "Trigger" && o.properties.GetString("tag").empty()) fault(o, "a Trigger needs a tag");
-        }
-    }
-    if (objects) {
-        static const std::map<std::string, std::string> kindField = {
-            {"Item", "itemType"}, {"Obstacle", "obstacleType"}, {"Enemy", "enemyType"}};
-        for (const TiledObject& o : objects->objects) {
-            auto it = kindField.find(o.type);
-            if (it == kindField.end()) fault(o, "unknown component '" + o.type + "'");
-            else if (o.properties.GetString(it->second).empty()) fault(o, "needs '" + it->second + "'");
-        }
+    for (float x : {0.05f, map.PixelWidth() - 0.05f}) {
+        bool joined = false;
+        for (const TiledObject& o : ground ? ground->objects : std::vector<TiledObject>{})
+            joined = joined || (o.type == "Ground" && o.shape == TiledShape::Rectangle && o.rotation == 0 &&
+                                o.x <= x && x <= o.x + o.width && map.ToWorld({0, o.y}).y == -3.0f);
+        if (!joined) faults.push_back(map.source + ": no floor with its top at y -3 at x " + std::to_string(x) + " px");
     }
     return faults;
 }
@@ -67,6 +45,9 @@ bool HasEndTrigger(const TiledMap& map) {
 }  // namespace
 
 TEST(Pieces, EveryPieceFollowsTheFormatAndHasItsLength) {
+    Engine::Reset();
+    SceneManager::Register("Empty", [](Scene&) {});
+    SceneManager::LoadSceneNow("Empty");
     auto data = LevelData::Load();
     ASSERT_TRUE(data);
     struct Piece { std::string name; float length; };
@@ -77,10 +58,12 @@ TEST(Pieces, EveryPieceFollowsTheFormatAndHasItsLength) {
         std::string error;
         auto map = TiledMap::Load(p.name, &error);
         ASSERT_TRUE(map) << error;
-        for (const std::string& f : PieceFaults(*map)) ADD_FAILURE() << f;
+        EXPECT_NE(PieceLoader::Build(*map, nullptr, "", &error), nullptr) << error;
+        for (const std::string& f : EndFaults(*map)) ADD_FAILURE() << f;
         EXPECT_FLOAT_EQ(map->WorldWidth(), p.length) << p.name;
         EXPECT_EQ(HasEndTrigger(*map), p.name == data->endGround) << p.name;
     }
+    Engine::Reset();
 }
 
 // Tiled itself must open what we write: its exporter fails on maps it cannot load.

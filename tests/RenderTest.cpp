@@ -281,6 +281,26 @@ TEST_F(RenderTest, TransformPivotAndFlipPlaceThePicture) {
     }
 }
 
+TEST_F(RenderTest, TurnedOpaquePictureHasNoDarkEdges) {
+    WriteSvg("red.svg", "#ff0000");
+    auto* strip = Sprite("red.svg", {0, 0, 0});
+    strip->drawMode = SpriteDrawMode::Tiled;
+    strip->size = {1.6f, 0.5f};
+    strip->transform().SetLocalRotation(30);
+    const Image image = Draw();
+    // Along the strip's middle, across the seam between its two repeats, and just outside its edges.
+    int dark = 0;
+    for (float t = -0.75f; t <= 0.75f; t += 0.01f) {
+        const Vector2 along{std::cos(30 * Mathf::Deg2Rad) * t, std::sin(30 * Mathf::Deg2Rad) * t};
+        const Vector2 across{-std::sin(30 * Mathf::Deg2Rad), std::cos(30 * Mathf::Deg2Rad)};
+        for (float d : {0.0f, 0.27f, -0.27f}) {
+            const Color c = At(image, along + across * d);
+            if (c.r + c.g + c.b < 0.5f) ++dark;
+        }
+    }
+    EXPECT_EQ(dark, 0);
+}
+
 TEST_F(RenderTest, TiledSpritesRepeatAndASharedMaterialScrollsThemAll) {
     WriteSvg("halves.svg", "#ff0000", "#00ff00");
     auto strip = [&](float y) {

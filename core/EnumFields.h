@@ -1,0 +1,31 @@
+#pragma once
+// Reads an enumeration field written as its value's name ("Banana", as level pieces do)
+// or as its number; anything else keeps the default and logs the key and the value.
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "core/Enums.h"
+#include "platform/Log.h"
+
+namespace Fields {
+template <class E>
+void ReadKind(const nlohmann::json& j, const char* key, E& out) {
+    if (!j.is_object()) return;
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return;
+    if (it->is_string()) {
+        if (auto v = FromName<E>(it->get_ref<const std::string&>())) {
+            out = *v;
+            return;
+        }
+    } else if (it->is_number_integer()) {
+        const int n = it->get<int>();
+        if (n >= 0 && static_cast<size_t>(n) < EnumCount<E>()) {
+            out = static_cast<E>(n);
+            return;
+        }
+    }
+    Log::Error(std::string("field '") + key + "': " + it->dump() + " is not a kind; keeping the default");
+}
+}  // namespace Fields

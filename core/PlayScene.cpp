@@ -1,0 +1,111 @@
+// The play scene: the camera with the backdrop, the start ground, and the level stream with
+// the piece templates of Levels/levels.json. A piece that fails to load leaves an empty
+// template slot, which the stream skips.
+#include <filesystem>
+#include <string>
+
+#include "core/BGPrallax.h"
+#include "core/GroundController.h"
+#include "core/LevelData.h"
+#include "platform/AudioListener.h"
+#include "platform/Camera.h"
+#include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/Object.h"
+#include "platform/Scene.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TiledMap.h"
+#include "world/PieceLoader.h"
+
+namespace {
+constexpr float kCameraHalfHeight = 5;
+constexpr float kCameraLead = 5;  // the hero runs this far left of the screen's middle
+
+std::string StemOf(const std::string& file) { return std::filesystem::path(file).stem().string(); }
+
+// The piece's template under `parent`, or an empty slot when it cannot be read; `length`
+// becomes the map's own when it loads.
+GameObject* LoadPiece(const std::string& file, GameObject* parent, const std::string& name, float& length) {
+    if (auto map = TiledMap::Load(file)) {
+        if (GameObject* piece = PieceLoader::Build(*map, parent, name)) {
+            const float own = PieceLoader::LengthOf(*map);
+            if (length > 0 && own != length)
+                Log::Error(std::string(LevelData::kAsset) + ": " + file + " is " + std::to_string(own) +
+                           " long, not " + std::to_string(length) + " as 'groundLength' says; using " +
+                           std::to_string(own));
+            length = own;
+            return piece;
+        }
+    }
+    return GameObject::Create(name + " (left out)", parent);
+}
+
+void Backdrop(GameObject* camera) {
+    GameObject* root = GameObject::Create("Background", camera);
+    root->transform().SetLocalPosition({0, 0, 30});
+    // Scroll factors per unit of the hero's speed: the nearer, the faster, all slower than the ground.
+    struct Layer {
+        const char* name;
+        const char* sprite;
+        float speed;
+    };
+    const Layer layers[] = {{"Far", "Sprites/Background/far.svg", 0.00009f},
+                            {"Middle", "Sprites/Background/middle.svg", 0.00022f},
+                            {"Near", "Sprites/Background/near.svg", 0.00045f}};
+    int order = 0;
+    for (const Layer& l : layers) {
+        GameObject* g = GameObject::Create(l.name, root);
+        g->transform().SetLocalPosition({0, 0, static_cast<float>(-order)});
+        auto* r = g->AddComponent<SpriteRenderer>();
+        r->sprite = l.sprite;
+        r->drawMode = SpriteDrawMode::Tiled;
+        r->size = {3 * 19.2f, 10.8f};  // three pictures: wider than any phone's screen
+        r->sortingLayerName = "Background";
+        r->sortingOrder = order++;
+        r->sharedMaterial = Material::Shared(std::string("Background") + l.name);
+        auto* parallax = g->AddComponent<BGPrallax>();
+        parallax->X = true;
+        parallax->speed = l.speed;
+        parallax->OrderInLayer = r->sortingOrder;
+    }
+}
+
+void BuildPlay(Scene&) {
+    LevelData data;
+    data.firstGround = "Pieces/Start.tmx";
+    data.endGround = "Pieces/End.tmx";
+    if (auto loaded = LevelData::Load()) data = std::move(*loaded);
+
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform().SetPosition(Vector3{kCameraLead, 0, -10});
+    camera->AddComponent<Camera>()->orthographicSize = kCameraHalfHeight;
+    camera->AddComponent<AudioListener>();
+    Backdrop(camera);
+
+    float startLength = LevelSequence::kStartLength;
+    GameObject* start = LoadPiece(data.firstGround, nullptr, "StartGround", startLength);
+    start->transform().SetPosition(Vector3{LevelSequence::kStartCentre, 0, 0});
+
+    GameObject* root = GameObject::Create("GroundController");
+    auto* stream = root->AddComponent<GroundController>();
+    GameObject* parent = GameObject::Create("ParentGround", root);
+    parent->SetActive(false);
+    stream->groundLength = data.groundLength;
+    stream->groundLength.resize(data.pieces.size(), 0);
+    for (size_t k = 0; k < data.pieces.size(); ++k)
+        LoadPiece(data.pieces[k], parent, StemOf(data.pieces[k]), stream->groundLength[k]);
+    float endLength = LevelSequence::kEndLength;
+    GameObject* end = LoadPiece(data.endGround, root, "EndGround", endLength);
+    end->SetActive(false);
+
+    stream->firstGround = start;
+    stream->parentGround = parent;
+    stream->endGround = end;
+    stream->blockLevel = data.blockLevel;
+    stream->maps = data.maps;
+    stream->endLessLevel = data.endLessLevel;
+}
+}  // namespace
+
+REGISTER_SCENE("Play", BuildPlay);

@@ -1,0 +1,20 @@
+#pragma once
+// Stands in for the hero in level stream tests: an object tagged "Player" that runs right at
+// a steady speed, through everything.
+#include <string>
+
+#include "platform/Object.h"
+#include "platform/Time.h"
+
+struct MarkerRunner : ComponentT<MarkerRunner> {
+    float speed = 5;
+    void Update() override { transform().Translate({speed * Time::deltaTime, 0, 0}); }
+
+    static GameObject* Spawn(Vector2 at = {0, -3}, const std::string& name = "Marker") {
+        GameObject* g = GameObject::Create(name);
+        g->tag = "Player";
+        g->transform().SetPosition(at);
+        g->AddComponent<MarkerRunner>();
+        return g;
+    }
+};

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "MarkerRunner.h"
+#include "core/GroundController.h"
+#include "core/LevelData.h"
+#include "core/Modules.h"
+#include "platform/AudioListener.h"
+#include "platform/Camera.h"
+#include "platform/Collider2D.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Physics2D.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct PlaySceneTest : ::testing::Test {
+    void SetUp() override {
+        Engine::Reset();
+        Physics2D::ResetSettings();
+        Random::Seed(3);
+    }
+    void TearDown() override {
+        Engine::Reset();
+        Modules::runEndless = false;
+        Modules::levelRun = 1;
+    }
+    static GroundController* Load(bool endless, int level) {
+        Modules::runEndless = endless;
+        Modules::levelRun = level;
+        SceneManager::LoadSceneNow("Play");
+        return GroundController::Instance;
+    }
+    static Collider2D* Finish(GameObject* piece) {
+        for (Collider2D* c : piece->GetComponentsInChildren<Collider2D>(true))
+            if (c->gameObject()->CompareTag("EndGame")) return c;
+        return nullptr;
+    }
+};
+}  // namespace
+
+TEST_F(PlaySceneTest, TheSceneHoldsCameraStartGroundAndTheStreamWithEveryPiece) {
+    LogCapture log;
+    GroundController* stream = Load(false, 1);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    auto data = LevelData::Load();
+    ASSERT_TRUE(data);
+
+    GameObject* camera = GameObject::Find("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->tag, "MainCamera");
+    EXPECT_FLOAT_EQ(camera->GetComponent<Camera>()->orthographicSize, 5);
+    EXPECT_NE(camera->GetComponent<AudioListener>(), nullptr);
+    EXPECT_NE(camera->FindChild("Background"), nullptr);
+
+    // The start ground: 28 long around x 10, its floor's top at -3.
+    GameObject* start = GameObject::Find("StartGround");
+    ASSERT_NE(start, nullptr);
+    Engine::Frame(0.02f);
+    Rect floor = start->FindChild("Ground/Ground")->GetComponent<Collider2D>()->bounds();
+    EXPECT_NEAR(floor.x, -4, 0.02f);
+    EXPECT_NEAR(floor.x + floor.width, 24, 0.02f);
+    EXPECT_NEAR(floor.y + floor.height, -3, 0.02f);
+
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->gameObject()->name, "GroundController");
+    GameObject* parent = stream->parentGround.Get();
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->name, "ParentGround");
+    EXPECT_FALSE(parent->activeSelf());
+    ASSERT_EQ(parent->childCount(), data->pieces.size());
+    EXPECT_GE(parent->childCount(), 12u);
+    EXPECT_EQ(stream->groundLength, data->groundLength);
+    GameObject* end = stream->endGround.Get();
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->name, "EndGround");
+    EXPECT_FALSE(end->activeSelf());
+    EXPECT_NE(Finish(end), nullptr);
+    // Level 1's length counts its pieces and the start ground.
+    float length = 28;
+    for (const std::string& e : stream->map)
+        if (auto k = LevelText::ParseInt(e)) length += data->groundLength[static_cast<size_t>(*k - 1)];
+    EXPECT_FLOAT_EQ(stream->mapLenght, length);
+}
+
+TEST_F(PlaySceneTest, AMarkerRunsAChapterOneLevelToItsFinish) {
+    for (int level : {1, 12}) {
+        SCOPED_TRACE(level);
+        Engine::Reset();
+        GroundController* stream = Load(false, level);
+        ASSERT_NE(stream, nullptr);
+        GameObject* marker = MarkerRunner::Spawn();
+        // At 5 units a second the marker passes the level's length, then the first end piece.
+        const int frames = static_cast<int>((stream->mapLenght + 30) / 5 * 60);
+        bool finished = false;
+        for (int f = 0; f < frames && !finished; ++f) {
+            Engine::Frame(1.0f / 60);
+            ASSERT_LE(stream->PieceCount(), 2u);
+            for (size_t i = 0; i < stream->PieceCount(); ++i)
+                if (Collider2D* finish = Finish(stream->Piece(i)); finish && finish->isInWorld())
+                    finished = finished || finish->bounds().x < marker->transform().position().x;
+        }
+        EXPECT_TRUE(finished);
+        EXPECT_FLOAT_EQ(stream->endPos, stream->mapLenght - 28 + 10 + 14 + 11);
+    }
+}
+
+TEST_F(PlaySceneTest, AnEndlessRunKeepsTwoPiecesAndNoLeftoverBodies) {
+    GroundController* stream = Load(true, 1);
+    ASSERT_NE(stream, nullptr);
+    MarkerRunner::Spawn()->GetComponent<MarkerRunner>()->speed = 9;
+    int mostBodies = 0;
+    for (int f = 0; f < 60 * 200; ++f) {  // 1800 units at the fastest endless speed
+        Engine::Frame(1.0f / 60);
+        ASSERT_LE(stream->PieceCount(), 2u) << "frame " << f;
+        if (f > 60 * 20) mostBodies = std::max(mostBodies, PhysicsWorld::Get().world().GetBodyCount());
+    }
+    EXPECT_GT(stream->endLessLevel, LevelData::Load()->endLessLevel) << "rolled on through the recipes";
+    // Two pieces of at most a few dozen objects each, the start ground and the marker.
+    EXPECT_LT(mostBodies, 200);
+}
+
+TEST_F(PlaySceneTest, AMalformedPieceIsLeftOutWithAnErrorAndTheStreamClosesUp) {
+    const fs::path root = fs::temp_directory_path() / ("zumbora-play-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Levels");
+    fs::create_directories(root / "Pieces");
+    fs::copy_file(Resources::PathOf("settings.json"), root / "settings.json");
+    for (const char* piece : {"Start", "Flat", "Gap", "End"})
+        fs::copy_file(Resources::PathOf(std::string("Pieces/") + piece + ".tmx"),
+                      root / "Pieces" / (std::string(piece) + ".tmx"));
+    std::ofstream(root / "Pieces/Broken.tmx")
+        << R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" orientation="orthogonal" width="24" height="10" tilewidth="100" tileheight="100">
+ <objectgroup id="1" name="Ground">
+  <object id="1" type="Ground" x="0" y="800" width="2400" height="200"/>
+  <object id="2" name="Pit" type="Lava" x="500" y="700" width="300" height="100"/>
+ </objectgroup>
+</map>)";
+    std::ofstream(root / "Levels/levels.json") << R"({
+  "pieces": ["Pieces/Flat.tmx", "Pieces/Broken.tmx", "Pieces/Gap.tmx"],
+  "groundLength": [24, 24, 24],
+  "firstGround": "Pieces/Start.tmx",
+  "endGround": "Pieces/End.tmx",
+  "blockLevel": ["1", "2", "3"],
+  "maps": ["1;1;1"],
+  "endLessLevel": 0
+})";
+    const std::string before = Resources::Root();
+    Resources::SetRoot(root.string());
+    LogCapture log;
+    GroundController* stream = Load(false, 1);
+    Resources::SetRoot(before);
+    fs::remove_all(root);
+
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("Pieces/Broken.tmx: object 2 'Pit': unknown ground type 'Lava'"), std::string::npos)
+        << log.Errors()[0];
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->parentGround->GetChild(1)->childCount(), 0u) << "an empty slot";
+
+    MarkerRunner::Spawn();
+    std::vector<std::pair<std::string, float>> laid;
+    for (int f = 0; f < 60 * 20; ++f) {
+        Engine::Frame(1.0f / 60);
+        GameObject* newest = stream->PieceCount() ? stream->Piece(stream->PieceCount() - 1) : nullptr;
+        if (newest && (laid.empty() || laid.back().second != newest->transform().position().x))
+            laid.push_back({newest->name, newest->transform().position().x});
+    }
+    ASSERT_GE(laid.size(), 3u);
+    EXPECT_EQ(laid[0], (std::pair<std::string, float>{"Flat", 36}));
+    EXPECT_EQ(laid[1], (std::pair<std::string, float>{"Gap", 60}));
+    EXPECT_EQ(laid[2], (std::pair<std::string, float>{"EndGround", 83}));
+}
