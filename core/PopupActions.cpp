@@ -1,5 +1,6 @@
 #include "core/PopupActions.h"
 
+#include "audio/SoundController.h"
 #include "core/Modules.h"
 #include "persistence/DataManager.h"
 #include "platform/AudioClip.h"
@@ -15,6 +16,11 @@
 
 namespace PopupActions {
 void Click() {
+    if (SoundController::Instance) {
+        SoundController::Instance->PlayFX("click");
+        return;
+    }
+    // A scene started on its own (tests, previews) has no sound manager.
     const Camera* cam = Camera::main();
     AudioSource::PlayClipAtPoint(AudioClip::Load("Sounds/click"), cam ? cam->transform().position() : Vector3{},
                                  static_cast<float>(Modules::soundSetting));
