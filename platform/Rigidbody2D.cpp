@@ -110,6 +110,22 @@ void Rigidbody2D::ApplyMass() {
     // The set mass, spread like the shapes' own: same centre, inertia scaled with it.
     b2MassData md;
     b->GetMassData(&md);
+    if (md.mass <= 0) {
+        // Triggers only: Box2D weighs them as nothing, which would also leave the body unable
+        // to turn (a vine swinging on its hinge). Spread the set mass over their shapes instead.
+        b2MassData sum{};
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            b2MassData fm;
+            f->GetShape()->ComputeMass(&fm, 1.0f);
+            sum.mass += fm.mass;
+            sum.center += fm.mass * fm.center;
+            sum.I += fm.I;
+        }
+        if (sum.mass > 0) {
+            sum.center *= 1.0f / sum.mass;
+            md = sum;
+        }
+    }
     const float m = std::max(config_.mass, 1e-4f);
     const float centreInertia = md.I - md.mass * b2Dot(md.center, md.center);
     const float scaled = md.mass > 0 ? centreInertia * (m / md.mass) : 0.0f;
