@@ -7,8 +7,10 @@
 #include "core/BGPrallax.h"
 #include "core/GroundController.h"
 #include "core/LevelData.h"
+#include "core/RunPopups.h"
 #include "platform/AudioListener.h"
 #include "platform/Camera.h"
+#include "platform/Canvas.h"
 #include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/Object.h"
@@ -105,6 +107,11 @@ void BuildPlay(Scene&) {
     stream->blockLevel = data.blockLevel;
     stream->maps = data.maps;
     stream->endLessLevel = data.endLessLevel;
+
+    // The run's popups, hidden, until the play screen builds its canvas around them.
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    BuildRunPopups(canvas);
 }
 }  // namespace
 

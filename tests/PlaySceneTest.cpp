@@ -135,6 +135,10 @@ TEST_F(PlaySceneTest, AMalformedPieceIsLeftOutWithAnErrorAndTheStreamClosesUp) {
     fs::create_directories(root / "Levels");
     fs::create_directories(root / "Pieces");
     fs::copy_file(Resources::PathOf("settings.json"), root / "settings.json");
+    for (const char* screens : {"UI", "Sprites/UI", "Fonts"}) {  // the scene's screens and what they draw with
+        fs::create_directories(root / screens);
+        fs::copy(Resources::PathOf(screens), root / screens, fs::copy_options::recursive);
+    }
     for (const char* piece : {"Start", "Flat", "Gap", "End"})
         fs::copy_file(Resources::PathOf(std::string("Pieces/") + piece + ".tmx"),
                       root / "Pieces" / (std::string(piece) + ".tmx"));
