@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/StateDump.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/KeyValueStore.h"
@@ -62,7 +63,8 @@ int RunGame(const CommandLine& o) {
     app.screenshots = o.screenshots;
     app.startScene = o.scene.empty() ? "Boot" : o.scene;
     Audio::Init(o.headless);
-    const int code = App::Run(app);
+    int code = App::Run(app);
+    if (!o.dumpState.empty() && !WriteStateDump(o.dumpState) && code == 0) code = 1;
     Audio::Shutdown();
     Store::Get().FlushDurable();
     if (o.headless && code == 0) std::printf("headless: %d frames\n", app.frames);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/StateDump.h"
 #include "core/BoxPause.h"
 #include "core/BoxSaveMe.h"
 #include "core/FormCompleteEndless.h"
@@ -431,4 +432,30 @@ TEST_F(RunPopupsTest, ResultScreenExitsLoadTheirScenes) {
     }
 }
 
+// --- The state written at the end of a headless run ------------------------------
+
+TEST_F(RunPopupsTest, StateDumpCarriesTheRunsCountersHeroFlagsAndShownPopups) {
+    Page()->numCoin = 37;
+    Page()->numMetter = 1234;
+    PlayerController::Instance->transform().SetPosition(Vector3{12.5f, -3, 0});
+    Manager()->numberTutorial = 2;
+    Open<BoxPause>(popups.boxPause);
+    const nlohmann::json state = StateDump();
+    EXPECT_EQ(state["scene"], "RunPopupsTest");
+    EXPECT_EQ(state["timeScale"], 0);
+    EXPECT_EQ(state["pagePlay"]["numCoin"], 37);
+    EXPECT_EQ(state["pagePlay"]["numMetter"], 1234);
+    EXPECT_EQ(state["hero"]["playerStates"], "Idle");
+    EXPECT_EQ(state["hero"]["position"][0], 12.5);
+    EXPECT_EQ(state["dataManager"]["numberTutorial"], 2);
+    EXPECT_EQ(state["dataManager"]["game_Finish"], "None");
+    EXPECT_EQ(state["modules"]["dataLevel"].size(), 72u);
+    EXPECT_EQ(state["popups"], nlohmann::json::array({"boxPause"}));
+
+    Engine::Reset();  // no play scene: its parts are null
+    const nlohmann::json empty = StateDump();
+    EXPECT_TRUE(empty["pagePlay"].is_null());
+    EXPECT_TRUE(empty["hero"].is_null());
+    EXPECT_TRUE(empty["dataManager"].is_null());
+}
 }  // namespace
