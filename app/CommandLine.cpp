@@ -17,12 +17,19 @@ std::string UsageText() {
            "  --seed S          seed of the random generator (default 1)\n"
            "  --data-dir DIR    folder of the save store\n"
            "  --assets DIR      read assets from DIR\n"
+           "  --no-save         play a fresh game kept in memory; nothing is saved\n"
            "  --scene NAME      start in scene NAME instead of Boot (Demo shows the renderer)\n"
            "  --size WxH        window or headless picture size in pixels (default 1280x720)\n"
            "  --screenshot N:FILE  save frame N (from 1) as a PNG; may be repeated\n"
            "  --dump-store      print every store entry (key, type, value) and exit\n"
            "  --dump-state FILE write the game's state (global state, play screen, hero, popups) as JSON\n"
            "                    to FILE when the run ends\n"
+           "  --level N         play campaign level N (1..72)\n"
+           "  --endless         play the endless run\n"
+           "  --autoplay        a bot plays the run (taps, holds and swipes like a player)\n"
+           "  --record FILE     write every touch, mouse and key event with its frame to FILE\n"
+           "  --replay FILE     play the events of FILE back at their frames, ignoring real input\n"
+           "  --trace FILE      write the hero's position every frame to FILE\n"
            "  --help            this text\n";
 }
 
@@ -39,6 +46,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (a == "--headless") cl.headless = true;
         else if (a == "--help" || a == "-h") cl.help = true;
         else if (a == "--dump-store") cl.dumpStore = true;
+        else if (a == "--no-save") cl.noSave = true;
         else if (a == "--dump-state") {
             if (!value(cl.dumpState) || cl.dumpState.empty()) return {std::nullopt, "--dump-state needs a file"};
         } else if (a == "--frames") {
@@ -46,6 +54,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return {std::nullopt, "--frames needs a whole number of frames, 0 or more"};
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, cl.seed)) return {std::nullopt, "--seed needs a whole number"};
+            cl.seedGiven = true;
         } else if (a == "--data-dir") {
             if (!value(cl.dataDir) || cl.dataDir.empty()) return {std::nullopt, "--data-dir needs a folder"};
         } else if (a == "--assets") {
@@ -64,9 +73,27 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 colon + 1 >= v.size())
                 return {std::nullopt, "--screenshot needs FRAME:FILE with a frame number from 1, e.g. 60:shot.png"};
             cl.screenshots[frame] = v.substr(colon + 1);
+        } else if (a == "--level") {
+            if (!value(v) || !ParseNumber(v, cl.level) || cl.level < 1 || cl.level > 72)
+                return {std::nullopt, "--level needs a level number from 1 to 72"};
+        } else if (a == "--endless") {
+            cl.endless = true;
+        } else if (a == "--autoplay") {
+            cl.autoplay = true;
+        } else if (a == "--record" || a == "--replay" || a == "--trace") {
+            std::string& file = a == "--record" ? cl.recordFile : a == "--replay" ? cl.replayFile : cl.traceFile;
+            if (!value(file) || file.empty()) return {std::nullopt, a + " needs a file"};
         } else {
             return {std::nullopt, "unknown option '" + a + "' (see --help)"};
         }
     }
+    if (cl.noSave && !cl.dataDir.empty()) return {std::nullopt, "--no-save and --data-dir both choose the store; give one"};
+    if (cl.level > 0 && cl.endless) return {std::nullopt, "--level and --endless choose different runs; give one"};
+    if (cl.autoplay && !cl.replayFile.empty())
+        return {std::nullopt, "--autoplay and --replay both play the run; give one"};
+    if (!cl.recordFile.empty() && cl.recordFile == cl.replayFile)
+        return {std::nullopt, "--record would overwrite the file --replay reads"};
+    if (cl.scripted() && !cl.scene.empty())
+        return {std::nullopt, "--scene cannot be combined with a run (--level, --endless, --autoplay, --replay)"};
     return {cl, ""};
 }

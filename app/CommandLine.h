@@ -13,11 +13,23 @@ struct CommandLine {
     int frames = -1;            // -1: run until the game quits
     unsigned long long seed = 1;
     std::string dataDir;
+    bool noSave = false;       // the save store lives in memory: a fresh game, nothing written
     std::string assetsDir;
     std::string scene;                        // first scene; empty: "Boot"
     int width = 1280;                         // window or headless picture
     int height = 720;
     std::map<int, std::string> screenshots;  // frame number -> PNG path
+
+    // Scripted play.
+    int level = 0;             // --level N (1..72); 0: not asked
+    bool endless = false;      // --endless
+    bool autoplay = false;     // the bot plays
+    std::string recordFile;    // write every input event here
+    std::string replayFile;    // play these events back, ignoring real input
+    std::string traceFile;     // the hero's position every frame
+    bool seedGiven = false;    // --seed was on the command line (a replay may bring its own)
+
+    bool scripted() const { return level > 0 || endless || autoplay || !replayFile.empty(); }
 };
 
 struct ParseResult {

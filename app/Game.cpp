@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
+#include "app/ScriptedRun.h"
 #include "app/StateDump.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
@@ -29,6 +31,10 @@ bool SetUpAssets(const CommandLine& o) {
 }
 
 bool OpenStore(const CommandLine& o) {
+    if (o.noSave) {
+        Store::Install(std::make_unique<MemoryStore>());
+        return true;
+    }
     std::string dir = o.dataDir.empty() ? Store::DefaultDataDir() : o.dataDir;
     if (dir.empty()) {
         Log::Error("store: the platform gave no data folder; progress is kept in memory only");
@@ -47,9 +53,23 @@ void DumpStore() {
     }
 }
 
-int RunGame(const CommandLine& o) {
+int RunGame(const CommandLine& o, RunSummary* summaryOut) {
     if (!SetUpAssets(o)) return 2;
-    Random::Seed(o.seed);
+    std::unique_ptr<ScriptedRun> script;
+    const bool scripted = o.scripted() || !o.recordFile.empty() || !o.traceFile.empty();
+    if (scripted) {
+        std::string error;
+        script = ScriptedRun::Create(o, error);
+        if (!script) {
+            std::fprintf(stderr, "zumbora: %s\n", error.c_str());
+            return 2;
+        }
+        if (script->run() && !SceneManager::HasScene("Play")) {
+            std::fprintf(stderr, "zumbora: this build has no \"Play\" scene to run a level in\n");
+            return 2;
+        }
+    }
+    Random::Seed(script ? script->seed() : o.seed);
     OpenStore(o);
     if (o.dumpStore) {
         DumpStore();
@@ -59,14 +79,24 @@ int RunGame(const CommandLine& o) {
     app.headless = o.headless;
     app.width = o.width;
     app.height = o.height;
-    app.frames = o.frames < 0 && o.headless ? 600 : o.frames;
+    app.frames = o.frames;
+    if (o.frames < 0 && o.headless) app.frames = script && script->run() ? script->DefaultFrames() : 600;
     app.screenshots = o.screenshots;
     app.startScene = o.scene.empty() ? "Boot" : o.scene;
+    // Nobody sees a headless frame that is not saved.
+    app.render = !o.headless;
+    app.driver = script.get();
     Audio::Init(o.headless);
     int code = App::Run(app);
     if (!o.dumpState.empty() && !WriteStateDump(o.dumpState) && code == 0) code = 1;
     Audio::Shutdown();
     Store::Get().FlushDurable();
-    if (o.headless && code == 0) std::printf("headless: %d frames\n", app.frames);
+    if (script) {
+        const RunSummary summary = script->Finish(app.frames);
+        if (summaryOut) *summaryOut = summary;
+        else if (o.headless && code == 0) std::printf("%s\n", SummaryLine(summary).c_str());
+    } else if (o.headless && code == 0) {
+        std::printf("headless: %d frames\n", app.frames);
+    }
     return code;
 }

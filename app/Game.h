@@ -3,7 +3,10 @@
 // device store from the command line, then run scenes headless or in a window.
 #include "app/CommandLine.h"
 
-int RunGame(const CommandLine& options);
+struct RunSummary;
+
+// A headless scripted run prints its summary line at the end, unless `summary` takes it.
+int RunGame(const CommandLine& options, RunSummary* summary = nullptr);
 
 // Prints every store entry as key, type and value separated by tabs, sorted by key.
 void DumpStore();

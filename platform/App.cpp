@@ -15,6 +15,8 @@
 
 namespace {
 InputSink* gSink = nullptr;
+AppDriver* gDriver = nullptr;
+int gNextFrame = 1;  // the frame that real events pumped now belong to
 
 // The game pauses while the window is in the background; focus and minimising both count.
 struct Foreground {
@@ -37,8 +39,8 @@ void SendPointer(PointerEvent::Type type, int id, Vector2 position, bool pressed
     e.pointerId = id;
     e.position = position;
     e.pressed = pressed;
-    EventSystem::Feed(e);  // widgets first; presses that hit none go to the play area
-    if (gSink) gSink->OnPointer(e);
+    if (gDriver && !gDriver->OnRealPointer(gNextFrame, e)) return;
+    App::Deliver(e);
 }
 
 // Window points (origin top-left) to screen points: high-DPI output can hold more pixels than points.
@@ -103,13 +105,14 @@ bool PumpEvents(RenderTarget& target, Foreground& fg) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (gSink) {
+            if (gSink || gDriver) {
                 KeyEvent k;
                 k.down = e.type == SDL_KEYDOWN;
                 k.repeat = e.key.repeat != 0;
                 k.name = SDL_GetKeyName(e.key.keysym.sym);
                 k.isBack = e.key.keysym.sym == SDLK_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE;
-                gSink->OnKey(k);
+                if (gDriver && !gDriver->OnRealKey(gNextFrame, k)) break;
+                App::Deliver(k);
             }
             break;
         default:
@@ -135,6 +138,15 @@ InputSink* Sink() { return gSink; }
 }  // namespace Input
 
 namespace App {
+void Deliver(const PointerEvent& e) {
+    EventSystem::Feed(e);  // widgets first; presses that hit none go to the play area
+    if (gSink) gSink->OnPointer(e);
+}
+
+void Deliver(const KeyEvent& e) {
+    if (gSink) gSink->OnKey(e);
+}
+
 int Run(const AppOptions& o) {
     // Headless needs no display: only the event queue (for Ctrl+C) and a picture in memory.
     const Uint32 subsystems = o.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO;
@@ -182,6 +194,8 @@ int Run(const AppOptions& o) {
     }
 
     Engine::ClearQuitRequest();
+    gDriver = o.driver;
+    gNextFrame = 1;
     Foreground fg;
     bool screenshotsOk = true;
     int frame = 0;
@@ -196,14 +210,18 @@ int Run(const AppOptions& o) {
             continue;
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = o.headless ? 1.0f / 60.0f : static_cast<float>(now - last) / ticksPerSecond;
+        float dt = o.headless ? 1.0f / 60.0f : static_cast<float>(now - last) / ticksPerSecond;
         last = now;
         ++frame;
+        if (gDriver) gDriver->BeforeFrame(frame, dt);
         Engine::Frame(dt);
-        Renderer::Render(*target);
+        gNextFrame = frame + 1;
+        const bool shot = o.screenshots.count(frame) != 0;
+        if (o.render || shot) Renderer::Render(*target);
         screenshotsOk = TakeScreenshots(o, frame, *target) && screenshotsOk;
-        target->Present();
-        if (Engine::QuitRequested()) break;
+        if (o.render) target->Present();
+        const bool goOn = !gDriver || gDriver->AfterFrame(frame);
+        if (Engine::QuitRequested() || !goOn) break;
         if (!o.headless && !target->hasVsync() && Engine::targetFrameRate > 0) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
             const double wait = 1.0 / Engine::targetFrameRate - spent;
@@ -217,6 +235,7 @@ int Run(const AppOptions& o) {
             screenshotsOk = false;
         }
     if (!Engine::QuitRequested()) Engine::Quit();
+    gDriver = nullptr;
     target.reset();
     SDL_QuitSubSystem(subsystems);
     return screenshotsOk ? 0 : 1;

@@ -1,0 +1,23 @@
+#pragma once
+// What scripted play reads of the run each frame: the hero's position, motion and state,
+// whether the level's end was reached, and the endless metre count. Read only; the bot
+// and the trace never steer the hero through it.
+#include <string>
+
+#include "platform/Math.h"
+
+struct HeroSample {
+    bool present = false;    // a hero lives in the loaded scenes
+    Vector2 position;        // the feet
+    Vector2 velocity;
+    std::string state;       // the movement state's name: "Idle", "Run", "Jump", "Parachute", ...
+    bool grounded = false;
+    bool canSurf = false;    // the surf meter is full
+    bool onVine = false;
+    bool dead = false;       // fallen (not the run-out after the finish)
+    bool completed = false;  // the level-end trigger was reached
+    float runSpeed = 5;      // this frame's forward speed on foot
+    int metres = 0;          // endless: the play screen's metre count; campaign: hero x
+};
+
+HeroSample SampleHero();

@@ -1,0 +1,58 @@
+#include "app/autoplay/Finger.h"
+
+#include <utility>
+
+#include "platform/Screen.h"
+
+Vector2 Finger::PressPoint() const {
+    return {Screen::width * d_.pressX, Screen::height * d_.pressY};
+}
+
+void Finger::Send(PointerEvent::Type type, Vector2 at) {
+    PointerEvent e;
+    e.type = type;
+    e.pointerId = 0;
+    e.position = at;
+    e.pressed = type != PointerEvent::Type::Up;
+    out_.push_back(e);
+}
+
+void Finger::Tap() {
+    Press();
+    tapLeft_ = d_.tapFrames;
+}
+
+void Finger::Press() {
+    if (down_) Release();
+    Send(PointerEvent::Type::Down, PressPoint());
+    down_ = true;
+}
+
+void Finger::Release() {
+    if (!down_) return;
+    Send(PointerEvent::Type::Up, PressPoint());
+    down_ = false;
+    tapLeft_ = 0;
+}
+
+// All in one frame, so the press's delayed jump never fires.
+void Finger::Swipe(Vector2 direction) {
+    if (down_) Release();
+    // A drag is measured from where it began, so the swipe starts with a short first move.
+    const Vector2 from = PressPoint();
+    const Vector2 began = from + direction * (Screen::height * d_.dragStart);
+    const Vector2 to = began + direction * (Screen::height * d_.swipeShare);
+    Send(PointerEvent::Type::Down, from);
+    Send(PointerEvent::Type::Move, began);
+    Send(PointerEvent::Type::Move, to);
+    Send(PointerEvent::Type::Up, to);
+}
+
+void Finger::SwipeDown() { Swipe({0, -1}); }
+void Finger::SwipeRight() { Swipe({1, 0}); }
+
+std::vector<PointerEvent> Finger::Frame() {
+    std::vector<PointerEvent> events = std::exchange(out_, {});
+    if (tapLeft_ > 0 && --tapLeft_ == 0) Release();  // goes out with the next frame
+    return events;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The bot's eyes: ray casts and overlap tests into the level's colliders around the hero.
+// Ground is what the hero can stand on (floors, one-way platforms, solid obstacles); water
+// (tag "Water") and a drop deeper than `maxDrop` are not safe ground. One-way platforms
+// over the hero's feet are seen through, since the hero runs under them. Obstacles the
+// hero would run into, solid or not (fire, a box, a bush), are hurdles to jump.
+#include "platform/Math.h"
+
+struct LookaheadDefaults {
+    float step = 0.25f;      // spacing of the downward rays
+    float range = 14;        // how far ahead a scan looks
+    float maxDrop = 4;       // deeper than this below the feet is a fall, not a step down
+    float hurdleRise = 0.2f; // a rise this abrupt between two rays is a step to jump, not a slope
+    float bodyHeight = 0.5f, bodyRadius = 0.3f;  // where an obstacle in the way is looked for
+    float castHeight = 5;    // rays start this far over the feet, above any jump
+    float dropCheck = 0.5f;  // a step down deeper than this is followed to where the fall lands
+    float flightStep = 0.04f;  // seconds between the points of a predicted flight
+    float flightTime = 4;    // a flight that has not come down by then is a fall
+};
+
+struct GroundSpot {
+    bool found = false;   // some collider below
+    bool water = false;
+    bool oneWay = false;  // a platform the hero can drop through
+    float top = 0;        // the surface's y
+};
+
+struct Problem {
+    float distance = 1e9f;  // ahead of the hero; 1e9: none in range
+    bool gap = false;       // water or a fall; otherwise a step up or a solid obstacle
+    explicit operator bool() const { return distance < 1e8f; }
+};
+
+class Lookahead {
+public:
+    explicit Lookahead(LookaheadDefaults d = {});
+
+    // The ground at x, looking down from `feetY` + castHeight.
+    GroundSpot Ground(float x, float feetY) const;
+    bool Safe(const GroundSpot& g, float feetY) const {
+        return g.found && !g.water && g.top >= feetY - d_.maxDrop;
+    }
+    // The first gap or hurdle between `from` and `from` + range, measured from `from`. A step
+    // down counts as a gap when running off it at `speed` comes down where it is not safe.
+    Problem FirstProblem(Vector2 feet, float speed, float from = 0.3f) const;
+    // Where a body at `feet` moving at `velocity` under `gravity` (scaled) comes down: the
+    // ground it meets, and its x in `landX`. Not found: it falls for good.
+    GroundSpot Landing(Vector2 feet, Vector2 velocity, float gravity, float& landX) const;
+    // Safe ground from x0 to x1 with no abrupt step up inside.
+    bool SafeStretch(float x0, float x1, float feetY) const;
+    // The top of a one-way platform at x between the two heights; false when none.
+    bool PlatformTop(float x, float lowY, float highY, float& top) const;
+    // Safe ground from x0 to x1 level with `top` (within hurdleRise): room to land.
+    bool LevelStretch(float x0, float x1, float top) const;
+    // Something on the "Enemy" layer within `radius` of the point.
+    bool Enemy(Vector2 at, float radius) const;
+    // A vine's trigger within `radius` of the point.
+    bool Vine(Vector2 at, float radius) const;
+
+    const LookaheadDefaults& defaults() const { return d_; }
+
+private:
+    bool Overlaps(Vector2 at, float radius, int mask) const;
+    int groundMask_, obstacleMask_, enemyMask_, vineMask_;
+    LookaheadDefaults d_;
+};

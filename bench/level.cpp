@@ -1,0 +1,42 @@
+// All of level 1, headless, played by the autoplayer with nothing drawn (goal: 20,000 frames
+// a second or more), and the process's peak memory once it has run (goal for a headless
+// level-1 run: 80 MB or less; `/usr/bin/time -v zumbora --headless --level 1 --autoplay`
+// measures the game alone).
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include "app/Game.h"
+#include "app/ScriptedRun.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace {
+
+void BM_Level1Autoplay(benchmark::State& state) {
+    CommandLine cl;
+    cl.headless = true;
+    cl.level = 1;
+    cl.autoplay = true;
+    cl.noSave = true;  // the disk's syncs are not the simulation
+    Log::SetQuiet(true);
+    long long frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Engine::Reset();
+        state.ResumeTiming();
+        RunSummary summary;
+        if (RunGame(cl, &summary) != 0 || summary.ended != RunEnd::Finished) {
+            state.SkipWithError(("level 1 was not finished: " + SummaryLine(summary)).c_str());
+            break;
+        }
+        frames += summary.frames;
+    }
+    Engine::Reset();
+    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_Level1Autoplay)->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace
