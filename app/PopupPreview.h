@@ -4,7 +4,7 @@
 // opened the way the play screen opens it. Scene names: "Popups/Pause",
 // "Popups/SaveMe", "Popups/BuyCoin" (over the revive box), "Popups/Spin",
 // "Popups/Complete", "Popups/Failed", "Popups/Endless". The result
-// screens add their bananas to the save store, so run them over a scratch --data-dir.
+// screens add their bananas to the save store, so run them with --no-save.
 namespace PopupPreview {
 inline constexpr const char* kPrefix = "Popups/";
 }  // namespace PopupPreview
