@@ -9,8 +9,10 @@
 #include "core/GroundController.h"
 #include "core/LevelData.h"
 #include "core/PagePlay.h"
+#include "core/RunPopups.h"
 #include "platform/AudioListener.h"
 #include "platform/Camera.h"
+#include "platform/Canvas.h"
 #include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/Object.h"
@@ -114,6 +116,11 @@ void BuildPlay(Scene&) {
 
     GameObject::Create("PagePlay")->AddComponent<PagePlay>();
     BuildHero(nullptr);
+
+    // The run's popups, hidden, until the play screen builds its canvas around them.
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    BuildRunPopups(canvas);
 }
 }  // namespace
 

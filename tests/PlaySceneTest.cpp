@@ -142,6 +142,10 @@ TEST_F(PlaySceneTest, AMalformedPieceIsLeftOutWithAnErrorAndTheStreamClosesUp) {
     fs::copy_file(Resources::PathOf("settings.json"), root / "settings.json");
     fs::create_directories(root / "Skeletons");  // the scene's hero
     fs::copy_file(Resources::PathOf("Skeletons/hero.json"), root / "Skeletons/hero.json");
+    for (const char* screens : {"UI", "Sprites/UI", "Fonts"}) {  // the scene's screens and what they draw with
+        fs::create_directories(root / screens);
+        fs::copy(Resources::PathOf(screens), root / screens, fs::copy_options::recursive);
+    }
     for (const char* piece : {"Start", "Flat", "Gap", "End"})
         fs::copy_file(Resources::PathOf(std::string("Pieces/") + piece + ".tmx"),
                       root / "Pieces" / (std::string(piece) + ".tmx"));
