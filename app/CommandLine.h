@@ -9,6 +9,7 @@ struct CommandLine {
     bool headless = false;
     bool help = false;
     bool dumpStore = false;
+    std::string dumpState;      // write the game's state here as JSON when the run ends
     int frames = -1;            // -1: run until the game quits
     unsigned long long seed = 1;
     std::string dataDir;

@@ -1,20 +1,25 @@
-// The play scene: the camera with the backdrop, the start ground, and the level stream with
-// the piece templates of Levels/levels.json. A piece that fails to load leaves an empty
-// template slot, which the stream skips.
+// The play scene: the camera with the backdrop, the start ground, the level stream with
+// the piece templates of Levels/levels.json, the play screen and the hero. A piece that fails
+// to load leaves an empty template slot, which the stream skips.
 #include <filesystem>
 #include <string>
 
 #include "core/BGPrallax.h"
+#include "core/CameraFollow.h"
 #include "core/GroundController.h"
 #include "core/LevelData.h"
+#include "core/PagePlay.h"
+#include "core/RunPopups.h"
 #include "platform/AudioListener.h"
 #include "platform/Camera.h"
+#include "platform/Canvas.h"
 #include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TiledMap.h"
+#include "player/HeroPrefab.h"
 #include "world/PieceLoader.h"
 
 namespace {
@@ -81,6 +86,7 @@ void BuildPlay(Scene&) {
     camera->transform().SetPosition(Vector3{kCameraLead, 0, -10});
     camera->AddComponent<Camera>()->orthographicSize = kCameraHalfHeight;
     camera->AddComponent<AudioListener>();
+    camera->AddComponent<CameraFollow>()->offset = {kCameraLead, 0};
     Backdrop(camera);
 
     float startLength = LevelSequence::kStartLength;
@@ -93,8 +99,10 @@ void BuildPlay(Scene&) {
     parent->SetActive(false);
     stream->groundLength = data.groundLength;
     stream->groundLength.resize(data.pieces.size(), 0);
+    // Each template is inactive itself, so that a copy wakes (and a vine's hinge takes its
+    // fixed point) only once the stream has put it in its place.
     for (size_t k = 0; k < data.pieces.size(); ++k)
-        LoadPiece(data.pieces[k], parent, StemOf(data.pieces[k]), stream->groundLength[k]);
+        LoadPiece(data.pieces[k], parent, StemOf(data.pieces[k]), stream->groundLength[k])->SetActive(false);
     float endLength = LevelSequence::kEndLength;
     GameObject* end = LoadPiece(data.endGround, root, "EndGround", endLength);
     end->SetActive(false);
@@ -105,6 +113,14 @@ void BuildPlay(Scene&) {
     stream->blockLevel = data.blockLevel;
     stream->maps = data.maps;
     stream->endLessLevel = data.endLessLevel;
+
+    GameObject::Create("PagePlay")->AddComponent<PagePlay>();
+    BuildHero(nullptr);
+
+    // The run's popups, hidden, until the play screen builds its canvas around them.
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    BuildRunPopups(canvas);
 }
 }  // namespace
 

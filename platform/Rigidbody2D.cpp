@@ -113,7 +113,10 @@ void Rigidbody2D::ApplyMass() {
     if (md.mass <= 0) {
         // Triggers only: Box2D weighs them as nothing, which would also leave the body unable
         // to turn (a vine swinging on its hinge). Spread the set mass over their shapes instead.
-        b2MassData sum{};
+        b2MassData sum;
+        sum.mass = 0;
+        sum.center.SetZero();  // b2Vec2's own constructor leaves it unset
+        sum.I = 0;
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
             b2MassData fm;
             f->GetShape()->ComputeMass(&fm, 1.0f);

@@ -534,6 +534,7 @@ void PlayerController::ChangeToVines(Rigidbody2D* vine) {
     lastVines = vine;
     vine->SetBodyType(RigidbodyType2D::Dynamic);
     if (HingeJoint2D* hinge = Hinge()) {
+        hinge->SetConnectedAnchor(RopePoint(vine, hinge->anchor()));
         hinge->SetConnectedBody(vine);
         hinge->SetEnabled(true);
     }
@@ -544,6 +545,19 @@ void PlayerController::ChangeToVines(Rigidbody2D* vine) {
     DelayAction(0.5f, [this] {
         if (playerStates != PlayerStates::Dead) CancelVines();
     });
+}
+
+// The hands take the rope where they meet it: on its middle line, within its length.
+Vector2 PlayerController::RopePoint(const Rigidbody2D* vine, Vector2 hands) const {
+    const Transform& rope = vine->transform();
+    Vector2 local = rope.InverseTransformPoint(transform().TransformPoint(hands));
+    local.x = 0;
+    if (const auto* box = vine->GetComponent<BoxCollider2D>()) {
+        const float half = box->size().y / 2;
+        local.y = std::clamp(local.y, box->offset().y - half, box->offset().y + half);
+        local.x = box->offset().x;
+    }
+    return local;
 }
 
 void PlayerController::CancelVines() {

@@ -209,6 +209,7 @@ private:
     bool IsActive(const Handle<GameObject>& obj) const;
     void SetSkeletonDrawOrder(int order);
     HingeJoint2D* Hinge() const;
+    Vector2 RopePoint(const Rigidbody2D* vine, Vector2 hands) const;
     void FindParts();
     void NormalMusic();
     void EndMount(const Handle<GameObject>& mount, TimerHandle& end, bool hop, bool isOverride);

@@ -11,6 +11,9 @@ struct MarkerRunner : ComponentT<MarkerRunner> {
     void Update() override { transform().Translate({speed * Time::deltaTime, 0, 0}); }
 
     static GameObject* Spawn(Vector2 at = {0, -3}, const std::string& name = "Marker") {
+        // It takes the place of the scene's own hero, which would otherwise stand at the start.
+        if (GameObject* hero = GameObject::Find("Hero"); hero && hero->GetComponent<MarkerRunner>() == nullptr)
+            hero->SetActive(false);
         GameObject* g = GameObject::Create(name);
         g->tag = "Player";
         g->transform().SetPosition(at);

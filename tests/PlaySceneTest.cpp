@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include "MarkerRunner.h"
+#include "core/CameraFollow.h"
 #include "core/GroundController.h"
 #include "core/LevelData.h"
 #include "core/Modules.h"
+#include "core/PagePlay.h"
 #include "platform/AudioListener.h"
 #include "platform/Camera.h"
 #include "platform/Collider2D.h"
@@ -19,7 +21,10 @@
 #include "platform/PhysicsWorld.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/Rigidbody2D.h"
 #include "platform/Scene.h"
+#include "player/PlayerController.h"
+#include "world/VineGrab.h"
 
 namespace fs = std::filesystem;
 
@@ -135,6 +140,12 @@ TEST_F(PlaySceneTest, AMalformedPieceIsLeftOutWithAnErrorAndTheStreamClosesUp) {
     fs::create_directories(root / "Levels");
     fs::create_directories(root / "Pieces");
     fs::copy_file(Resources::PathOf("settings.json"), root / "settings.json");
+    fs::create_directories(root / "Skeletons");  // the scene's hero
+    fs::copy_file(Resources::PathOf("Skeletons/hero.json"), root / "Skeletons/hero.json");
+    for (const char* screens : {"UI", "Sprites/UI", "Fonts"}) {  // the scene's screens and what they draw with
+        fs::create_directories(root / screens);
+        fs::copy(Resources::PathOf(screens), root / screens, fs::copy_options::recursive);
+    }
     for (const char* piece : {"Start", "Flat", "Gap", "End"})
         fs::copy_file(Resources::PathOf(std::string("Pieces/") + piece + ".tmx"),
                       root / "Pieces" / (std::string(piece) + ".tmx"));
@@ -180,4 +191,30 @@ TEST_F(PlaySceneTest, AMalformedPieceIsLeftOutWithAnErrorAndTheStreamClosesUp) {
     EXPECT_EQ(laid[0], (std::pair<std::string, float>{"Flat", 36}));
     EXPECT_EQ(laid[1], (std::pair<std::string, float>{"Gap", 60}));
     EXPECT_EQ(laid[2], (std::pair<std::string, float>{"EndGround", 83}));
+}
+
+TEST_F(PlaySceneTest, TheHeroRunsInItAndAVineCopyHangsWhereItWasLaid) {
+    GroundController* stream = Load(false, 1);
+    ASSERT_NE(stream, nullptr);
+    GameObject* hero = GameObject::Find("Hero");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(PlayerController::Instance, hero->GetComponent<PlayerController>());
+    EXPECT_NE(PagePlay::Instance, nullptr);
+    EXPECT_NE(GameObject::Find("Main Camera")->GetComponent<CameraFollow>(), nullptr);
+
+    // A copy wakes only where it was put, so a grabbed vine swings from there.
+    GameObject* vines = stream->parentGround->FindChild("Vines");
+    ASSERT_NE(vines, nullptr);
+    EXPECT_FALSE(vines->activeSelf());
+    GameObject* copy = GameObject::Instantiate(vines, stream->gameObject());
+    copy->transform().SetPosition(Vector3{200, 0, 0});
+    copy->SetActive(true);
+    VineGrab* grab = copy->GetComponentInChildren<VineGrab>();
+    ASSERT_NE(grab, nullptr);
+    auto* rope = grab->GetComponent<Rigidbody2D>();
+    const float x = rope->transform().position().x;
+    EXPECT_GT(x, 180);
+    rope->SetBodyType(RigidbodyType2D::Dynamic);
+    for (int f = 0; f < 60; ++f) Engine::Frame(1.0f / 60);
+    EXPECT_NEAR(rope->transform().position().x, x, 1);
 }

@@ -153,7 +153,7 @@ TEST_F(HeroTest, AJumpReachesAboutThreeUnitsAndLandsRunning) {
     EXPECT_EQ(hero->animator->currentAnimation, "run");
 }
 
-TEST_F(HeroTest, SkateboardAndRhinoJumpThreeHigher) {
+TEST_F(HeroTest, OnTheSkateboardOrRhinoJumpsAreThreeHigherAndTheMountTakesTheBlow) {
     for (bool rhino : {false, true}) {
         SCOPED_TRACE(rhino ? "rhino" : "skateboard");
         Load();
@@ -161,6 +161,9 @@ TEST_F(HeroTest, SkateboardAndRhinoJumpThreeHigher) {
         (rhino ? hero->usingRhino : hero->usingSkateboard) = true;
         hero->Jump();
         EXPECT_FLOAT_EQ(Vy(), hero->jumpSpeed + 3);
+        hero->Dead("Rock");
+        EXPECT_NE(hero->playerStates, PlayerStates::Dead);
+        EXPECT_FALSE(hero->usingRhino || hero->usingSkateboard);
         Engine::Reset();
     }
 }
@@ -274,10 +277,12 @@ TEST_F(HeroTest, AVineIsGrabbedOnceAndLetGoUpwardHalfASecondLater) {
     hero->ChangeToVines(vine);  // the same vine again: no second swing
     EXPECT_EQ(page->numTeeter, teeter + 1);
 
-    // The rope turns on its hinge and carries the hero forward.
+    // The rope turns on its hinge and carries the hero forward, its hands on the rope.
     const float x = HeroX();
     Seconds(0.3f);
     EXPECT_TRUE(hero->usingVines);
+    const Vector2 hands = hero->transform().TransformPoint(hinge->anchor());
+    EXPECT_NEAR(vine->transform().InverseTransformPoint(hands).x, 0, 0.05f);
     EXPECT_GT(HeroX(), x + 1);
     EXPECT_GT(std::fabs(vine->rotation()), 10);
 
@@ -402,19 +407,6 @@ TEST_F(HeroTest, LuckyCharmSavesOncePerRunWithAnInvisibleHalfSecondShield) {
     hero->Dead("Spider");
     EXPECT_EQ(hero->playerStates, PlayerStates::Dead);
     Modules::luckyCharm = false;
-}
-
-TEST_F(HeroTest, TheRhinoOrSkateboardTakesTheBlow) {
-    for (bool rhino : {false, true}) {
-        SCOPED_TRACE(rhino ? "rhino" : "skateboard");
-        Load();
-        StartRunning();
-        (rhino ? hero->usingRhino : hero->usingSkateboard) = true;
-        hero->Dead("Rock");
-        EXPECT_NE(hero->playerStates, PlayerStates::Dead);
-        EXPECT_FALSE(hero->usingRhino || hero->usingSkateboard);
-        Engine::Reset();
-    }
 }
 
 TEST_F(HeroTest, RevivalPutsTheHeroBackRunningWithAShield) {

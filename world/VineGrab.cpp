@@ -3,6 +3,7 @@
 #include "platform/Collider2D.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/Scene.h"
+#include "player/PlayerController.h"
 
 REGISTER_COMPONENT(VineGrab);
 
@@ -10,5 +11,5 @@ void VineGrab::OnTriggerEnter2D(Collider2D* other) {
     if (!other || !other->gameObject()->CompareTag("Player")) return;
     Rigidbody2D* vine = GetComponent<Rigidbody2D>();
     if (!vine) return;
-    // The hero's grab lands with the hero: PlayerController::Instance->ChangeToVines(vine).
+    if (PlayerController::Instance) PlayerController::Instance->ChangeToVines(vine);
 }
