@@ -22,6 +22,8 @@ std::string UsageText() {
            "  --size WxH        window or headless picture size in pixels (default 1280x720)\n"
            "  --screenshot N:FILE  save frame N (from 1) as a PNG; may be repeated\n"
            "  --dump-store      print every store entry (key, type, value) and exit\n"
+           "  --dump-state FILE write the game's state (global state, play screen, hero, popups) as JSON\n"
+           "                    to FILE when the run ends\n"
            "  --level N         play campaign level N (1..72)\n"
            "  --endless         play the endless run\n"
            "  --autoplay        a bot plays the run (taps, holds and swipes like a player)\n"
@@ -47,7 +49,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--dump-store") cl.dumpStore = true;
         else if (a == "--debug-panel") cl.debugPanel = true;
         else if (a == "--no-save") cl.noSave = true;
-        else if (a == "--frames") {
+        else if (a == "--dump-state") {
+            if (!value(cl.dumpState) || cl.dumpState.empty()) return {std::nullopt, "--dump-state needs a file"};
+        } else if (a == "--frames") {
             if (!value(v) || !ParseNumber(v, cl.frames) || cl.frames < 0)
                 return {std::nullopt, "--frames needs a whole number of frames, 0 or more"};
         } else if (a == "--seed") {

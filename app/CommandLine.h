@@ -10,6 +10,7 @@ struct CommandLine {
     bool help = false;
     bool dumpStore = false;
     bool debugPanel = false;    // the play scene's test panel and frame counter in any build
+    std::string dumpState;      // write the game's state here as JSON when the run ends
     int frames = -1;            // -1: run until the game quits
     unsigned long long seed = 1;
     std::string dataDir;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/ScriptedRun.h"
+#include "app/StateDump.h"
 #include "core/TestPlay.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
@@ -88,7 +89,8 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
     app.render = !o.headless;
     app.driver = script.get();
     Audio::Init(o.headless);
-    const int code = App::Run(app);
+    int code = App::Run(app);
+    if (!o.dumpState.empty() && !WriteStateDump(o.dumpState) && code == 0) code = 1;
     Audio::Shutdown();
     Store::Get().FlushDurable();
     if (script) {

@@ -1,7 +1,7 @@
 // The play scene at run time, on the busiest piece of the level data (the most colliders),
 // laid again and again: one frame with its physics step and the stream's check (goal: 0.2 ms),
 // and the frame in which the stream lays a new copy of that piece and drops the oldest.
-// The runner is a marker moving right at the campaign's speed.
+// The hero runs it on its own: the busiest piece has an unbroken floor.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,18 +9,19 @@
 #include "core/GroundController.h"
 #include "core/LevelData.h"
 #include "core/Modules.h"
+#include "core/PagePlay.h"
 #include "platform/Collider2D.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
-#include "tests/MarkerRunner.h"
+#include "player/PlayerController.h"
 
 namespace {
 constexpr float kStep = 0.02f;  // one physics step a frame
 
 // Loads the play scene with a stream that lays only the busiest piece; returns its piece number.
-int LoadBusiest(GameObject*& marker, size_t& colliders) {
+int LoadBusiest(GameObject*& hero, size_t& colliders) {
     Engine::Reset();
     Log::SetQuiet(true);
     Modules::runEndless = false;
@@ -37,35 +38,38 @@ int LoadBusiest(GameObject*& marker, size_t& colliders) {
     for (int i = 0; i < 1000; ++i) stream->mapString += std::to_string(busiest + 1) + ";";
     stream->map = LevelText::Split(stream->mapString);
     stream->current = 0;
-    marker = MarkerRunner::Spawn();
+    Engine::Frame(kStep);
+    PagePlay::Instance->StartPlay();
+    hero = PlayerController::Instance->gameObject();
     colliders = most;
     return static_cast<int>(busiest + 1);
 }
 
 void BM_PlayFrameOnBusiestPiece(benchmark::State& state) {
-    GameObject* marker = nullptr;
+    GameObject* hero = nullptr;
     size_t colliders = 0;
-    const int piece = LoadBusiest(marker, colliders);
+    const int piece = LoadBusiest(hero, colliders);
     // Into the second copy of the piece, with the stream ahead of the runner.
     for (int i = 0; i < 600; ++i) Engine::Frame(kStep);
     for (auto _ : state) Engine::Frame(kStep);
     state.counters["piece"] = piece;
     state.counters["colliders"] = static_cast<double>(colliders);
+    state.counters["heroX"] = hero->transform().position().x;  // it kept running
     state.SetLabel(GroundController::Instance->Piece(0)->name);
     Engine::Reset();
 }
 BENCHMARK(BM_PlayFrameOnBusiestPiece)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameThatLaysTheBusiestPiece(benchmark::State& state) {
-    GameObject* marker = nullptr;
+    GameObject* hero = nullptr;
     size_t colliders = 0;
-    LoadBusiest(marker, colliders);
+    LoadBusiest(hero, colliders);
     for (int i = 0; i < 600; ++i) Engine::Frame(kStep);
     GroundController* stream = GroundController::Instance;
     for (auto _ : state) {
         state.PauseTiming();
         // The last piece's middle just came within reach: this frame lays the next one.
-        stream->lastX = marker->transform().position().x + 4.9f;
+        stream->lastX = hero->transform().position().x + 4.9f;
         state.ResumeTiming();
         Engine::Frame(kStep);
     }

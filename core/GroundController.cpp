@@ -92,8 +92,9 @@ GameObject* GroundController::Piece(size_t index) const {
     return nullptr;
 }
 
+// The hero is the live object tagged "Player"; a hidden one has left the run.
 float GroundController::HeroX(bool& found) {
-    if (!*hero_) *hero_ = GameObject::FindWithTag("Player");
+    if (!*hero_ || !hero_->Get()->activeInHierarchy()) *hero_ = GameObject::FindWithTag("Player");
     GameObject* hero = hero_->Get();
     found = hero != nullptr;
     return hero ? hero->transform().position().x : 0;

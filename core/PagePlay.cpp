@@ -374,12 +374,13 @@ void PagePlay::CheckGoal(TypeTaskLevel kind, int number) {
     }
 }
 
-void PagePlay::ShowMiniShopItem(TypeItemBuy type) {
+void PagePlay::ShowMiniShopItem(TypeItemBuy /*type*/) {
+    // The in-play item shop (and its start for the item) comes with the shop; a scene
+    // without one keeps running.
     GameObject* shop = Minishop.Get();
-    if (!shop) return;  // a scene without the shop keeps running
+    if (!shop) return;
     Time::timeScale = 0;
     shop->SetActive(true);
-    PopupCalls::StartMiniShop(shop, type);
     opened.push_back(PlayPopup::MiniShop);
 }
 

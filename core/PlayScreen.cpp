@@ -3,7 +3,7 @@
 #include "core/DebugController.h"
 #include "core/ListIconTask.h"
 #include "core/PagePlay.h"
-#include "core/PopupCalls.h"
+#include "core/RunPopups.h"
 #include "core/TaskForLevel.h"
 #include "core/TestPlay.h"
 #include "platform/Canvas.h"
@@ -94,7 +94,7 @@ PagePlay* BuildPlayScreen() {
     canvas->AddComponent<Canvas>();
     canvas->AddComponent<UIRect>()->ApplyPreset("stretch");
     BuildPlayHud(canvas);
-    const PopupObjects popups = PopupCalls::Build(canvas);
+    const RunPopups popups = BuildRunPopups(canvas);
     UI::LoadScreen(kLevel72, canvas);
     UI::LoadScreen(kMask, canvas);
 
@@ -107,7 +107,6 @@ PagePlay* BuildPlayScreen() {
     page->formFailedLevel = popups.formFailedLevel;
     page->formCompleteEndless = popups.formCompleteEndless;
     page->PopupSpin = popups.PopupSpin;
-    page->Minishop = popups.Minishop;
     canvas->SetActive(true);
 
     if (TestPlay::panelWanted && !DebugController::Instance) UI::LoadScreen(kFps);

@@ -1,46 +1,49 @@
-// Stand-ins until the run's popups exist: empty hidden objects under the canvas. Only the
-// pause box's resume does anything (it hides the box and lets the game go on), so the back
-// key and the app's background rule still leave the game playable.
 #include "core/PopupCalls.h"
 
+#include "core/BoxPause.h"
+#include "core/BoxSaveMe.h"
+#include "core/FormCompleteEndless.h"
+#include "core/FormCompleteLevel.h"
+#include "core/FormFailedLevel.h"
 #include "platform/Object.h"
-#include "platform/Time.h"
 
 namespace {
-GameObject* StandIn(const char* name, GameObject* canvas) {
-    GameObject* g = GameObject::Create(name, canvas);
-    g->SetActive(false);
-    return g;
+template <class T>
+T* On(GameObject* g) {
+    return g ? g->GetComponent<T>() : nullptr;
 }
 }  // namespace
 
 namespace PopupCalls {
-PopupObjects Build(GameObject* canvas) {
-    PopupObjects o;
-    o.boxPause = StandIn("boxPause", canvas);
-    o.boxSaveMe = StandIn("boxSaveMe", canvas);
-    o.boxBuyCoin = StandIn("boxBuyCoin", canvas);
-    o.formCompleteLevel = StandIn("formCompleteLevel", canvas);
-    o.formFailedLevel = StandIn("formFailedLevel", canvas);
-    o.formCompleteEndless = StandIn("formCompleteEndless", canvas);
-    o.PopupSpin = StandIn("PopupSpin", canvas);
-    o.Minishop = StandIn("Minishop", canvas);
-    return o;
+void StartPause(GameObject* box) {
+    if (auto* c = On<BoxPause>(box)) c->CallStart();
 }
-
-void StartPause(GameObject*) {}
-void StartSaveMe(GameObject*) {}
-void StartCompleteLevel(GameObject*) {}
-void StartFailedLevel(GameObject*) {}
-void StartCompleteEndless(GameObject*) {}
-void StartMiniShop(GameObject*, TypeItemBuy) {}
+void StartSaveMe(GameObject* box) {
+    if (auto* c = On<BoxSaveMe>(box)) c->CallStart();
+}
+void StartCompleteLevel(GameObject* form) {
+    if (auto* c = On<FormLevelComplete>(form)) c->CallStart();
+}
+void StartFailedLevel(GameObject* form) {
+    if (auto* c = On<FormLevelFailed>(form)) c->CallStart();
+}
+void StartCompleteEndless(GameObject* form) {
+    if (auto* c = On<FormEndlessComplete>(form)) c->CallStart();
+}
 
 void Resume(GameObject* boxPause) {
-    Time::timeScale = 1;
-    if (boxPause) boxPause->SetActive(false);
+    if (auto* c = On<BoxPause>(boxPause)) c->ButResumeClick();
 }
-void GiveUp(GameObject*) {}
-void ChapterFromComplete(GameObject*) {}
-void ChapterFromFailed(GameObject*) {}
-void HomeFromEndless(GameObject*) {}
+void GiveUp(GameObject* boxSaveMe) {
+    if (auto* c = On<BoxSaveMe>(boxSaveMe)) c->ButCloseClick();
+}
+void ChapterFromComplete(GameObject* form) {
+    if (auto* c = On<FormLevelComplete>(form)) c->ButChapterClick();
+}
+void ChapterFromFailed(GameObject* form) {
+    if (auto* c = On<FormLevelFailed>(form)) c->ButChapterClick();
+}
+void HomeFromEndless(GameObject* form) {
+    if (auto* c = On<FormEndlessComplete>(form)) c->ButHomeClick();
+}
 }  // namespace PopupCalls

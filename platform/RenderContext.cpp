@@ -142,7 +142,9 @@ void RenderContext::DrawTexturePixels(Texture* texture, const Affine2D& localToP
     // Opaque pictures drawn fully opaque and upright need no blending: a plain copy. Turned,
     // the corners around the picture must stay clear, not black.
     const bool solid = d.tint.a >= 1;
-    SDL_SetTextureBlendMode(tex, texture->isOpaque() && solid && axisAligned ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_BlendMode blend =
+        texture->isOpaque() && solid && axisAligned ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_SetTextureBlendMode(tex, blend);
     // A software copy at the picture's own size takes only its ink: clear parts are skipped
     // and opaque ones copied plainly, which is most of what a backdrop layer costs.
     const std::vector<InkRegion>* ink = software_ && !texture->isOpaque() ? texture->RegionsOf(tex) : nullptr;
@@ -168,6 +170,9 @@ void RenderContext::DrawTexturePixels(Texture* texture, const Affine2D& localToP
                 const SDL_Rect dst{left, top, right - left, bottom - top};
                 if (ink && flip == SDL_FLIP_NONE && dst.w == src.w && dst.h == src.h) {
                     stats_.copies += CopyInkOnly(renderer_, tex, src, dst, *ink, solid);
+                    // The region copies change the texture's blend mode; the next span of this
+                    // draw may be a plain copy, whose clear parts must not come out black.
+                    SDL_SetTextureBlendMode(tex, blend);
                     continue;
                 }
                 if (flip == SDL_FLIP_NONE) SDL_RenderCopy(renderer_, tex, &src, &dst);

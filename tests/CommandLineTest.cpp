@@ -13,6 +13,7 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
         {{"--data-dir"}, false},
         {{"--bogus"}, false},
         {{"--scene"}, false},
+        {{"--dump-state"}, false},
         {{"--size", "640x"}, false},
         {{"--size", "0x480"}, false},
         {{"--screenshot", "0:a.png"}, false},

@@ -220,3 +220,15 @@ TEST(GroundControllerSide, DetectSideByContactNormal) {
     }
     EXPECT_EQ(GroundController::DetectSide(Collision2D{}), Direction::NONE) << "no contact points";
 }
+
+TEST_F(GroundControllerTest, AHiddenHeroIsNoLongerFollowed) {
+    Build(ThreePools(), true, 1);
+    Run(120);
+    const float before = stream->lastX;
+    ASSERT_GT(before, 10) << "a piece was laid for the first hero";
+    hero->SetActive(false);
+    GameObject* stand = MarkerRunner::Spawn({before + 200, 0}, "Stand-in");
+    stand->GetComponent<MarkerRunner>()->speed = 0;
+    for (int f = 0; f < 200 && stream->lastX < before + 190; ++f) Engine::Frame(kFrame);
+    EXPECT_GE(stream->lastX, before + 190) << "the stream caught up with the stand-in";
+}

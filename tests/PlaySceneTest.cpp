@@ -144,6 +144,10 @@ TEST_F(PlaySceneTest, AMalformedPieceIsLeftOutWithAnErrorAndTheStreamClosesUp) {
     fs::copy_file(Resources::PathOf("settings.json"), root / "settings.json");
     fs::create_directories(root / "Skeletons");  // the scene's hero
     fs::copy_file(Resources::PathOf("Skeletons/hero.json"), root / "Skeletons/hero.json");
+    for (const char* screens : {"UI", "Sprites/UI", "Fonts"}) {  // the scene's screens and what they draw with
+        fs::create_directories(root / screens);
+        fs::copy(Resources::PathOf(screens), root / screens, fs::copy_options::recursive);
+    }
     for (const char* piece : {"Start", "Flat", "Gap", "End"})
         fs::copy_file(Resources::PathOf(std::string("Pieces/") + piece + ".tmx"),
                       root / "Pieces" / (std::string(piece) + ".tmx"));
@@ -182,6 +186,8 @@ TEST_F(PlaySceneTest, AMalformedPieceIsLeftOutWithAnErrorAndTheStreamClosesUp) {
     EXPECT_EQ(stream->parentGround->GetChild(1)->childCount(), 0u) << "an empty slot";
 
     MarkerRunner::Spawn();
+    Engine::Frame(1.0f / 60);
+    PagePlay::Instance->ButStartGame();  // past the information panel
     std::vector<std::pair<std::string, float>> laid;
     for (int f = 0; f < 60 * 20; ++f) {
         Engine::Frame(1.0f / 60);

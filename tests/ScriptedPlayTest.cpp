@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -320,4 +323,60 @@ TEST_F(LookaheadWorld, FindsGapsStepsAndPlatformsTheWayTheHeroMeetsThem) {
     EXPECT_FALSE(look.SafeStretch(18, 21, -3)) << "a step inside the stretch";
     EXPECT_TRUE(look.Enemy({25.3f, -2}, 0.5f)) << "enemy triggers count";
     EXPECT_FALSE(Physics2D::queriesHitTriggers) << "and the game's own queries still skip them";
+}
+
+// The built game as a child process: what a player or a script sees, exit code and stdout.
+namespace {
+struct ChildRun {
+    int exitCode = -1;
+    std::string out;
+};
+
+ChildRun Zumbora(const std::string& args) {
+    const std::string cmd = std::string(ZUMBORA_BINARY_DIR) + "/zumbora " + args + " 2>&1";
+    ChildRun r;
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, pipe)) r.out += buf;
+    const int status = ::pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+}  // namespace
+
+TEST(ScriptedPlayGame, AutoplayFinishesLevelOneAndItsRecordingReplaysFrameForFrame) {
+    TempDir dir;
+    const ChildRun played = Zumbora("--headless --no-save --seed 5 --level 1 --autoplay --record " + dir / "run.txt" +
+                                    " --trace " + dir / "played.txt");
+    ASSERT_EQ(played.exitCode, 0) << played.out;
+    EXPECT_NE(played.out.find("run: level 1, frames "), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find("ended: finished"), std::string::npos) << played.out;
+
+    // The recording names its run and seed; the replay needs nothing else.
+    const ChildRun replayed = Zumbora("--headless --no-save --replay " + dir / "run.txt" + " --trace " +
+                                      dir / "replayed.txt");
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.out;
+    const std::string a = ReadFile(dir / "played.txt"), b = ReadFile(dir / "replayed.txt");
+    EXPECT_GT(std::count(a.begin(), a.end(), '\n'), 100);
+    EXPECT_EQ(a, b) << "the replay's hero positions differ from the recorded run's";
+    EXPECT_NE(replayed.out.find("ended: finished"), std::string::npos) << replayed.out;
+}
+
+TEST(ScriptedPlayGame, MalformedRecordingStopsTheGameWithFileAndLine) {
+    TempDir dir;
+    {
+        std::ofstream f(dir / "bad.txt");
+        f << "zumbora-input 1\nrun level 1\n12 pointer down 0 640\n";
+    }
+    const ChildRun r = Zumbora("--headless --no-save --replay " + dir / "bad.txt");
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_NE(r.out.find(dir / "bad.txt:3: "), std::string::npos) << r.out;
 }

@@ -51,7 +51,8 @@ bool AutoPlayer::LandsSafely(Vector2 feet, Vector2 velocity, float margin) const
     float landX = 0;
     const GroundSpot land = look_.Landing(feet, velocity, Gravity(), landX);
     // The body is wider than its feet: it wants level ground on both sides of the landing.
-    return look_.Safe(land, feet.y) &&
+    // From high up the ground may lie further down than a step: the flight found it, so it is no fall.
+    return land.found && !land.water &&
            look_.LevelStretch(landX - d_.bodyHalfWidth - margin, landX + d_.landingMargin + margin, land.top);
 }
 

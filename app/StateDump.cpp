@@ -1,0 +1,106 @@
+#include "app/StateDump.h"
+
+#include <array>
+#include <fstream>
+
+#include "core/Modules.h"
+#include "core/PagePlay.h"
+#include "persistence/DataManager.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "player/PlayerController.h"
+
+namespace {
+using nlohmann::json;
+
+template <size_t N, class E>
+std::string NameOf(const std::array<const char*, N>& names, E value) {
+    const auto i = static_cast<size_t>(value);
+    return i < N ? names[i] : std::to_string(static_cast<int>(value));
+}
+
+json ModulesState() {
+    return {{"runEndless", Modules::runEndless},
+            {"levelRun", Modules::levelRun},
+            {"totalCoin", Modules::totalCoin},
+            {"highScore", Modules::highScore},
+            {"expPlayer", Modules::expPlayer},
+            {"totalMagnet", static_cast<int>(Modules::totalMagnet)},
+            {"total2XBanana", static_cast<int>(Modules::total2XBanana)},
+            {"totalProtect", static_cast<int>(Modules::totalProtect)},
+            {"totalReborn", static_cast<int>(Modules::totalReborn)},
+            {"soundSetting", Modules::soundSetting},
+            {"musicSetting", Modules::musicSetting},
+            {"pauseTimeSave", Modules::pauseTimeSave},
+            {"typeRewardVideo", static_cast<int>(Modules::typeRewardVideo)},
+            {"oldScene", Modules::oldScene},
+            {"codeLanguage", Modules::codeLanguage},
+            {"firstTutorial", Modules::firstTutorial},
+            {"dataLevel", Modules::dataLevel}};
+}
+
+json PageState() {
+    const PagePlay* page = PagePlay::Instance;
+    if (!page) return nullptr;
+    return {{"numCoin", page->numCoin},
+            {"numMetter", page->numMetter},
+            {"numStarNow", page->numStarNow},
+            {"numProcess", page->numProcess},
+            {"timePlay", page->timePlay}};
+}
+
+json HeroState() {
+    const PlayerController* hero = PlayerController::Instance;
+    if (!hero) return nullptr;
+    static constexpr std::array<const char*, 8> states{"Idle", "Run",  "Jump", "Parachute",
+                                                       "Fall", "Down", "Surf", "Dead"};
+    const Vector3 p = hero->transform().position();
+    return {{"playerStates", NameOf(states, hero->playerStates)},
+            {"position", {p.x, p.y}},
+            {"isCompleted", hero->isCompleted},
+            {"shown", hero->gameObject()->activeInHierarchy()}};
+}
+
+json ManagerState() {
+    const DataManager* dm = DataManager::Instance;
+    if (!dm) return nullptr;
+    static constexpr std::array<const char*, 4> finishes{"None", "Lose", "Victory", "RunEnless"};
+    return {{"game_Finish", NameOf(finishes, dm->game_Finish)},
+            {"canShowAds", dm->canShowAds},
+            {"numberTutorial", dm->numberTutorial},
+            {"OnShowTutorial", dm->OnShowTutorial}};
+}
+
+// The run's popups that are on screen, by object name.
+json ShownPopups() {
+    json shown = json::array();
+    for (const char* name : {"boxPause", "boxSaveMe", "boxBuyCoin", "PopupSpin", "formCompleteLevel",
+                             "formFailedLevel", "formCompleteEndless"})
+        if (GameObject::Find(name)) shown.push_back(name);
+    return shown;
+}
+}  // namespace
+
+nlohmann::json StateDump() {
+    const Scene* scene = SceneManager::GetActiveScene();
+    return {{"scene", scene ? json(scene->name()) : json(nullptr)},
+            {"frame", Time::frameCount},
+            {"timeScale", Time::timeScale},
+            {"modules", ModulesState()},
+            {"pagePlay", PageState()},
+            {"hero", HeroState()},
+            {"dataManager", ManagerState()},
+            {"popups", ShownPopups()}};
+}
+
+bool WriteStateDump(const std::string& path) {
+    std::ofstream out(path, std::ios::trunc);
+    if (out) out << StateDump().dump(2) << '\n';
+    if (!out) {
+        Log::Error("--dump-state: cannot write " + path + "; no state written");
+        return false;
+    }
+    return true;
+}

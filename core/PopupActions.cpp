@@ -1,0 +1,56 @@
+#include "core/PopupActions.h"
+
+#include "audio/SoundController.h"
+#include "core/Modules.h"
+#include "persistence/DataManager.h"
+#include "platform/AudioClip.h"
+#include "platform/AudioSource.h"
+#include "platform/Camera.h"
+#include "platform/Fields.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/UI.h"
+#include "ui/UIButton.h"
+
+namespace PopupActions {
+void Click() {
+    if (SoundController::Instance) {
+        SoundController::Instance->PlayFX("click");
+        return;
+    }
+    // A scene started on its own (tests, previews) has no sound manager.
+    const Camera* cam = Camera::main();
+    AudioSource::PlayClipAtPoint(AudioClip::Load("Sounds/click"), cam ? cam->transform().position() : Vector3{},
+                                 static_cast<float>(Modules::soundSetting));
+}
+
+void LoadScene(const std::string& scene) {
+    std::string target = scene;
+    if (!SceneManager::HasScene(target)) {
+        target = SceneManager::HasScene("Play") ? "Play" : "";
+        Log::Info("scene \"" + scene + "\" is not in the game yet; " +
+                  (target.empty() ? std::string("staying here") : "loading \"Play\" instead"));
+        if (target.empty()) return;
+    }
+    if (const Scene* active = SceneManager::GetActiveScene()) Modules::oldScene = active->name();
+    Time::timeScale = 1;
+    SceneManager::LoadScene(target);
+}
+
+void LeaveRun(const std::string& scene) {
+    Click();
+    LoadScene(scene);
+    if (DataManager::Instance) DataManager::Instance->ShowAdsInter();
+}
+}  // namespace PopupActions
+
+void PopupActions::ReadTexts(const nlohmann::json& fields,
+                             std::initializer_list<std::pair<const char*, std::string*>> texts) {
+    for (const auto& [key, field] : texts) Fields::Read(fields, key, *field);
+}
+
+void PopupActions::Bind(const GameObject* root, const std::string& path, std::function<void()> action) {
+    if (auto* button = UI::Find<UIButton>(root, path)) button->SetUpEvent(std::move(action));
+}

@@ -1,0 +1,461 @@
+// The popups of a run on their shipped layouts: a play scene with the persistent
+// managers over an in-memory store, the play screen, a hero and the popups under a
+// canvas, stepped frame by frame at 60 frames a second of real time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "app/StateDump.h"
+#include "core/BoxPause.h"
+#include "core/BoxSaveMe.h"
+#include "core/FormCompleteEndless.h"
+#include "core/FormCompleteLevel.h"
+#include "core/FormFailedLevel.h"
+#include "core/Modules.h"
+#include "core/PagePlay.h"
+#include "core/RunPopups.h"
+#include "persistence/DataManager.h"
+#include "persistence/SaveLoad.h"
+#include "persistence/SaveLoadData.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "platform/Settings.h"
+#include "platform/Time.h"
+#include "platform/UIImage.h"
+#include "platform/UIText.h"
+#include "player/HeroPrefab.h"
+#include "player/PlayerController.h"
+#include "progression/Achievements.h"
+#include "progression/Spin.h"
+#include "services/AdsManager.h"
+#include "shop/BoxBuyCoin.h"
+
+namespace {
+constexpr float kFrame = 1.0f / 60;
+
+struct RunPopupsTest : ::testing::Test {
+    MemoryStore* store = nullptr;
+    RunPopups popups;
+
+    void SetUp() override {
+        Engine::Reset();
+        EventSystem::Reset();
+        auto s = std::make_unique<MemoryStore>();
+        store = s.get();
+        Store::Install(std::move(s));
+        Settings::Set("languageOverride", "English");
+        Settings::Set("networkOverride", "reachable");
+        Screen::Set(1920, 1080);
+        SceneManager::Register("RunPopupsTest", [this](Scene&) {
+            GameObject* managers = GameObject::Create("Managers");
+            managers->AddComponent<DataManager>();
+            managers->AddComponent<AdsManager>();
+            GameObject::Create("PagePlay")->AddComponent<PagePlay>();
+            BuildHero(nullptr);
+            GameObject* canvas = GameObject::Create("Canvas");
+            canvas->AddComponent<Canvas>();
+            popups = BuildRunPopups(canvas);
+        });
+        SceneManager::LoadSceneNow("RunPopupsTest");
+        Frames(1);
+        Modules::runEndless = false;
+        Modules::levelRun = 1;
+    }
+    void TearDown() override {
+        Engine::Reset();
+        EventSystem::Reset();
+        Time::timeScale = 1;
+        Settings::Set("languageOverride", "");
+        Settings::Set("networkOverride", "");
+        Modules::runEndless = false;
+        Modules::pauseTimeSave = false;
+        Achievements::Reset();
+    }
+
+    static void Frames(int n, float dt = kFrame) {
+        for (int i = 0; i < n; ++i) Engine::Frame(dt);
+    }
+    static PagePlay* Page() { return PagePlay::Instance; }
+    static DataManager* Manager() { return DataManager::Instance; }
+
+    // What the play screen does to open a popup: freeze the game, show it, start it.
+    template <class T>
+    static T* Open(const Handle<GameObject>& popup) {
+        Time::timeScale = 0;
+        popup->SetActive(true);
+        T* component = popup->GetComponent<T>();
+        component->CallStart();
+        return component;
+    }
+    static UIText* Label(const Handle<GameObject>& popup, const std::string& path) {
+        GameObject* g = popup->FindChild(path);
+        return g ? g->GetComponent<UIText>() : nullptr;
+    }
+    static std::string Text(const Handle<GameObject>& popup, const std::string& path) {
+        const UIText* label = Label(popup, path);
+        return label ? label->text : "<no label " + path + ">";
+    }
+    static bool Shown(const Handle<GameObject>& popup, const std::string& path) {
+        GameObject* g = popup->FindChild(path);
+        return g && g->activeSelf();
+    }
+    static long Interstitials(const LogCapture& log) {
+        return std::count(log.Lines().begin(), log.Lines().end(), "ShowInterstitial");
+    }
+    // Scenes the game may not have yet stand in as empty ones; real ones are left alone.
+    static void EnsureScene(const char* name) {
+        if (!SceneManager::HasScene(name)) SceneManager::Register(name, [](Scene&) {});
+    }
+    // The next run: the play scene built again (the persistent managers stay).
+    static void NewRun() { SceneManager::LoadSceneNow("RunPopupsTest"); }
+    // A seed whose first draw from {0, 1, 2} is `wanted`.
+    static uint64_t SeedDrawing(int wanted) {
+        for (uint64_t seed = 1;; ++seed) {
+            Random::Seed(seed);
+            if (Random::Range(3) == wanted) return seed;
+        }
+    }
+};
+
+// --- The revive box --------------------------------------------------------------
+
+TEST_F(RunPopupsTest, ReviveCountdownRunsOnRealTimeAndEndsOnItsFiveHundredAndFirstStep) {
+    Modules::totalReborn = 0;
+    BoxSaveMe* box = Open<BoxSaveMe>(popups.boxSaveMe);
+    EXPECT_EQ(Text(popups.boxSaveMe, "Panel/Countdown/textTime"), "15");
+    // A step waits 0.03 s afresh each time: two frames of 1/60 s each.
+    Frames(1000);
+    EXPECT_TRUE(popups.boxSaveMe->activeSelf()) << "500 steps leave the float count just short of 15";
+    EXPECT_NEAR(box->countTime, 15, 1e-3);
+    EXPECT_LT(box->countTime, box->timeCooldown);
+    EXPECT_EQ(Text(popups.boxSaveMe, "Panel/Countdown/textTime"), "0");
+    EXPECT_NEAR(popups.boxSaveMe->FindChild("Panel/Countdown/process")->GetComponent<UIImage>()->fillAmount, 0, 1e-4);
+    Frames(2);
+    EXPECT_FALSE(popups.boxSaveMe->activeSelf());
+    EXPECT_FALSE(box->playTimeCool);
+    EXPECT_NE(Manager()->game_Finish, GAME_FINISH::None);
+}
+
+TEST_F(RunPopupsTest, ReviveCountdownStandsStillBehindTheBananaShortageBox) {
+    Modules::totalCoin = 499;
+    Modules::totalReborn = 0;
+    BoxSaveMe* box = Open<BoxSaveMe>(popups.boxSaveMe);
+    EXPECT_TRUE(Shown(popups.boxSaveMe, "Panel/Offers/btnBuyCoins"));
+    EXPECT_FALSE(Shown(popups.boxSaveMe, "Panel/Offers/btnReporn"));
+    Frames(200);  // 100 steps: 3 s counted
+    box->ButSaveCoin();
+    EXPECT_TRUE(popups.boxBuyCoin->activeSelf());
+    EXPECT_TRUE(Modules::pauseTimeSave);
+    EXPECT_EQ(Modules::totalCoin, 499);
+    const float held = box->countTime;
+    Frames(2000);  // far longer than the whole countdown
+    EXPECT_EQ(box->countTime, held);
+    EXPECT_TRUE(popups.boxSaveMe->activeSelf());
+
+    popups.boxBuyCoin->GetComponent<BoxBuyCoin>()->ButNoClick();
+    EXPECT_FALSE(popups.boxBuyCoin->activeSelf());
+    EXPECT_FALSE(Modules::pauseTimeSave);
+    Frames(2);
+    EXPECT_FLOAT_EQ(box->countTime, held + 0.03f) << "the count goes on from where it stood";
+}
+
+TEST_F(RunPopupsTest, ReviveWithAnOwnedRevivalOrWithBananas) {
+    PlayerController* hero = PlayerController::Instance;
+    struct Case {
+        const char* name;
+        int revivals, bananas;
+        int revivalsAfter, bananasAfter;
+    };
+    for (const Case& c : {Case{"owned revival", 2, 0, 1, 0}, Case{"500 bananas", 0, 620, 0, 120}}) {
+        SCOPED_TRACE(c.name);
+        Modules::totalReborn = c.revivals;
+        Modules::totalCoin = c.bananas;
+        SaveLoad::SaveTotalReborn();
+        SaveLoad::SaveTotalCoin();
+        hero->playerStates = PlayerStates::Dead;
+        BoxSaveMe* box = Open<BoxSaveMe>(popups.boxSaveMe);
+        EXPECT_EQ(Shown(popups.boxSaveMe, "Panel/Offers/btnReporn"), c.revivals > 0);
+        EXPECT_EQ(Shown(popups.boxSaveMe, "Panel/Offers/btnBuyCoins"), c.revivals <= 0);
+        if (c.revivals > 0) {
+            EXPECT_EQ(Text(popups.boxSaveMe, "Panel/Offers/btnReporn/Text"), "x2");
+            box->ActionReporn();
+        } else {
+            box->ButSaveCoin();
+        }
+        Frames(2);
+        EXPECT_FALSE(popups.boxSaveMe->activeSelf());
+        EXPECT_EQ(Time::timeScale, 1);
+        EXPECT_EQ(hero->playerStates, PlayerStates::Run);
+        EXPECT_EQ(Modules::totalReborn, c.revivalsAfter);
+        EXPECT_EQ(SaveLoad::LoadTotalReborn(), c.revivalsAfter);
+        EXPECT_EQ(Modules::totalCoin, c.bananasAfter);
+        EXPECT_EQ(SaveLoad::LoadTotalCoin(), c.bananasAfter);
+        EXPECT_EQ(Manager()->game_Finish, GAME_FINISH::None);
+    }
+}
+
+TEST_F(RunPopupsTest, AVideoReviveWithNoVideoReadyChangesNothing) {
+    Modules::totalReborn = 0;
+    BoxSaveMe* box = Open<BoxSaveMe>(popups.boxSaveMe);
+    LogCapture log;
+    box->ButSaveAd();
+    EXPECT_TRUE(log.Contains("no video available"));
+    EXPECT_TRUE(log.Contains("RewardClickReborn"));
+    EXPECT_EQ(Modules::typeRewardVideo, type_RewardAds::Reborn);
+    Frames(2);
+    EXPECT_TRUE(popups.boxSaveMe->activeSelf());
+    EXPECT_TRUE(box->playTimeCool);
+    EXPECT_FLOAT_EQ(box->countTime, 0.03f);
+}
+
+// Game over: two draws in three offer an interstitial and open the result screen at
+// time scale 0; the third opens the wheel first, whose closing opens the result screen.
+TEST_F(RunPopupsTest, GameOverDrawsBetweenTheResultScreenAndTheWheel) {
+    struct Case {
+        bool endless;
+        int draw;
+        GAME_FINISH finish;
+    };
+    for (const Case& c : {Case{false, 1, GAME_FINISH::Lose}, Case{false, 2, GAME_FINISH::Lose},
+                          Case{false, 0, GAME_FINISH::Lose}, Case{true, 1, GAME_FINISH::RunEnless},
+                          Case{true, 0, GAME_FINISH::RunEnless}}) {
+        SCOPED_TRACE(std::string(c.endless ? "endless" : "campaign") + ", draw " + std::to_string(c.draw));
+        SetUp();  // a fresh scene, so the 40 s spacing of interstitials starts over
+        Modules::runEndless = c.endless;
+        BoxSaveMe* box = Open<BoxSaveMe>(popups.boxSaveMe);
+        Random::Seed(SeedDrawing(c.draw));
+        LogCapture log;
+        box->ButCloseClick();
+        EXPECT_FALSE(popups.boxSaveMe->activeSelf());
+        EXPECT_FALSE(PlayerController::Instance->gameObject()->activeSelf()) << "the hero is hidden";
+        EXPECT_EQ(Manager()->game_Finish, c.finish);
+        if (c.draw != 0) {
+            EXPECT_EQ(Interstitials(log), 1);
+            EXPECT_EQ(Time::timeScale, 0) << "a result screen holds the game";
+        } else {
+            EXPECT_EQ(Interstitials(log), 0);
+            EXPECT_GT(Time::timeScale, 0) << "the wheel keeps the game barely moving";
+            EXPECT_LT(Time::timeScale, 0.001f);
+            popups.PopupSpin->SetActive(true);
+            popups.PopupSpin->GetComponent<Spin>()->ActionExit();
+            EXPECT_FALSE(popups.PopupSpin->activeSelf());
+            EXPECT_EQ(Time::timeScale, 0) << "closing the wheel opens the result screen";
+        }
+    }
+}
+
+// --- The pause box ---------------------------------------------------------------
+
+TEST_F(RunPopupsTest, PauseBoxSwitchesSaveAtOnceAndSaveAndQuitKeepsTheDistance) {
+    BoxPause* box = Open<BoxPause>(popups.boxPause);
+    EXPECT_TRUE(Shown(popups.boxPause, "Panel/butSound/On"));
+    EXPECT_EQ(Text(popups.boxPause, "Panel/butSound/textSound"), "ON");
+    box->ButSoundClick();
+    EXPECT_EQ(Modules::soundSetting, 0);
+    EXPECT_FALSE(Shown(popups.boxPause, "Panel/butSound/On"));
+    EXPECT_EQ(Text(popups.boxPause, "Panel/butSound/textSound"), "OFF");
+    box->ButMusicClick();
+    box->ButMusicClick();
+    Modules::soundSetting = -1;
+    Modules::musicSetting = -1;
+    SaveLoad::LoadAudioSetting();
+    EXPECT_EQ(Modules::soundSetting, 0);
+    EXPECT_EQ(Modules::musicSetting, 1);
+
+    // The third button restarts a level and saves an endless run.
+    const auto* picture = popups.boxPause->FindChild("Panel/Buttons/btnReplaySave/imgSave")->GetComponent<UIImage>();
+    EXPECT_EQ(picture->sprite, box->sprRestart);
+    Modules::runEndless = true;
+    Page()->numMetter = 1234;
+    box->CallStart();
+    EXPECT_EQ(picture->sprite, box->sprSave);
+    EnsureScene("Menu");
+    box->ButReplaySaveClick();
+    EXPECT_EQ(SaveLoadData::LoadData("EndlessMetter", true), "1234");
+    EXPECT_EQ(Time::timeScale, 1);
+    Frames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Menu");
+    EXPECT_EQ(Modules::oldScene, "RunPopupsTest");
+}
+
+// --- The result screens ----------------------------------------------------------
+
+TEST_F(RunPopupsTest, LevelCompleteShowsItsStarsOnRealTimeAndGrantsTheBananasOnlyAtTheEnd) {
+    struct Case {
+        int goalsMet, stars, bonus;
+    };
+    for (const Case& c : {Case{0, 1, 20}, Case{2, 3, 60}, Case{3, 3, 60}}) {
+        SCOPED_TRACE("goals met: " + std::to_string(c.goalsMet));
+        Modules::totalCoin = 1000;
+        Page()->numStarNow = c.goalsMet;
+        Page()->numCoin = 37;
+        Page()->timePlay = 41.256f;
+        FormLevelComplete* form = Open<FormLevelComplete>(popups.formCompleteLevel);
+        EXPECT_EQ(form->maxStar, c.stars);
+        const int waitFrames = (c.stars + 1) * 30;  // half a second per star, then the totals
+        Frames(waitFrames - 2);
+        EXPECT_EQ(form->countStar, c.stars);
+        EXPECT_EQ(Modules::totalCoin, 1000) << "nothing before the last star is shown";
+        EXPECT_EQ(Text(popups.formCompleteLevel, "Panel/containGet/Total/Amount"), "x0");
+        Frames(2);
+        for (int slot = 0; slot < 3; ++slot)
+            EXPECT_EQ(Shown(popups.formCompleteLevel, "Panel/containStar/Slot" + std::to_string(slot + 1) + "/Lit"),
+                      slot < c.stars);
+        EXPECT_EQ(Text(popups.formCompleteLevel, "Panel/containGet/Collected/Amount"), "x37");
+        EXPECT_EQ(Text(popups.formCompleteLevel, "Panel/containGet/Bonus/Amount"), "x" + std::to_string(c.bonus));
+        EXPECT_EQ(Text(popups.formCompleteLevel, "Panel/containGet/Total/Amount"), "x" + std::to_string(c.bonus + 37));
+        EXPECT_EQ(Text(popups.formCompleteLevel, "Panel/textTime"), "Time: 41.26 s");
+        EXPECT_EQ(Modules::totalCoin, 1000 + c.bonus + 37);
+        EXPECT_EQ(SaveLoad::LoadTotalCoin(), 1000 + c.bonus + 37);
+        popups.formCompleteLevel->SetActive(false);
+    }
+}
+
+TEST_F(RunPopupsTest, LeavingTheLevelCompleteScreenEarlyGrantsNoBananas) {
+    Modules::totalCoin = 100;
+    Page()->numCoin = 50;
+    Open<FormLevelComplete>(popups.formCompleteLevel);
+    Frames(40);
+    popups.formCompleteLevel->SetActive(false);  // as when the scene is left
+    Frames(200);
+    EXPECT_EQ(Modules::totalCoin, 100);
+}
+
+// The star record, the unlock and the passed-level count; a replay counts nothing again.
+TEST_F(RunPopupsTest, LevelCompleteRecordsStarsAndUnlocksAndCountsAFirstPassOnce) {
+    std::vector<int>& levels = Modules::dataLevel;
+    Modules::levelRun = 5;
+    levels[4] = 0;
+    Page()->numStarNow = 2;
+    Open<FormLevelComplete>(popups.formCompleteLevel);
+    EXPECT_EQ(levels[4], 3);
+    EXPECT_EQ(levels[5], 0);
+    EXPECT_EQ(Achievements::numPassLevel, 1);
+    EXPECT_EQ(SaveLoad::LoadLevelData(), levels);
+    EXPECT_EQ(store->GetInt(SaveID::TotalStarAchiment, -1), 3);
+
+    Page()->numStarNow = 0;  // the same level again, with a single star
+    Open<FormLevelComplete>(popups.formCompleteLevel);
+    EXPECT_EQ(levels[4], 3) << "a replay never lowers the record";
+    EXPECT_EQ(Achievements::numPassLevel, 1);
+    EXPECT_EQ(store->GetInt(SaveID::TotalStarAchiment, -1), 3);
+
+    Modules::levelRun = 72;  // the last level unlocks nothing
+    Open<FormLevelComplete>(popups.formCompleteLevel);
+    EXPECT_EQ(levels[71], 1);
+    EXPECT_EQ(Achievements::numPassLevel, 1);
+    EXPECT_EQ(store->GetInt(SaveID::TotalStarAchiment, -1), 4);
+
+    // The total kept is the highest ever reached, not the current one.
+    store->SetInt(SaveID::TotalStarAchiment, 50);
+    Open<FormLevelComplete>(popups.formCompleteLevel);
+    EXPECT_EQ(store->GetInt(SaveID::TotalStarAchiment, -1), 50);
+}
+
+TEST_F(RunPopupsTest, LevelFailedAddsTheRunsBananasAtOnce) {
+    Modules::totalCoin = 10;
+    Page()->numCoin = 37;
+    Open<FormLevelFailed>(popups.formFailedLevel);
+    EXPECT_EQ(Modules::totalCoin, 47);
+    EXPECT_EQ(SaveLoad::LoadTotalCoin(), 47);
+    EXPECT_EQ(Text(popups.formFailedLevel, "Panel/Rows/Collected/txtColectBanana"), "x37");
+    EXPECT_EQ(Text(popups.formFailedLevel, "Panel/Rows/Total/txtTotalBanana"), "x37");
+}
+
+TEST_F(RunPopupsTest, EndlessResultShowsTheOldHighScoreAndKeepsANewOne) {
+    struct Case {
+        int metres;
+        bool badge;
+        int kept;
+    };
+    for (const Case& c : {Case{850, false, 1000}, Case{1200, true, 1200}}) {
+        SCOPED_TRACE(std::to_string(c.metres) + " m");
+        Modules::runEndless = true;
+        Modules::highScore = 1000;
+        Page()->numMetter = c.metres;
+        Page()->numCoin = 12;
+        Open<FormEndlessComplete>(popups.formCompleteEndless);
+        EXPECT_EQ(Text(popups.formCompleteEndless, "Panel/txtHighScore"), "HighScore : 1000m");
+        EXPECT_EQ(Shown(popups.formCompleteEndless, "Panel/containHigh"), c.badge);
+        EXPECT_EQ(Modules::highScore, c.kept);
+        EXPECT_EQ(SaveLoad::LoadHighScore(), c.badge ? c.kept : 0) << "stored only when beaten";
+        EXPECT_EQ(Text(popups.formCompleteEndless, "Panel/textScore"), "Distance: " + std::to_string(c.metres) + " m");
+        EXPECT_EQ(Text(popups.formCompleteEndless, "Panel/Coins/txtCoinColecct"), "x12");
+    }
+}
+
+// Result screens ask for an interstitial on the way out, at most once per 40 s of real
+// time, and the wait runs on while the game stands still.
+TEST_F(RunPopupsTest, InterstitialsFromResultScreensAreSpacedFortySecondsOfRealTime) {
+    LogCapture log;
+    Open<FormLevelFailed>(popups.formFailedLevel)->ButHomeClick();
+    EXPECT_EQ(Interstitials(log), 1);
+    Frames(1, 30);  // at time scale 0, as every result screen holds the game
+    NewRun();
+    Open<FormLevelComplete>(popups.formCompleteLevel)->ButChapterClick();
+    EXPECT_EQ(Interstitials(log), 1) << "30 s after the first: none";
+    Frames(1, 10.5f);
+    NewRun();
+    Open<FormEndlessComplete>(popups.formCompleteEndless)->ButReplayClick();
+    EXPECT_EQ(Interstitials(log), 2);
+}
+
+TEST_F(RunPopupsTest, ResultScreenExitsLoadTheirScenes) {
+    struct Case {
+        void (*press)(const RunPopups&);
+        const char* scene;
+    };
+    const Case cases[] = {
+        {[](const RunPopups& p) { p.formCompleteLevel->GetComponent<FormLevelComplete>()->ButReplayClick(); }, "Loading"},
+        {[](const RunPopups& p) { p.formCompleteLevel->GetComponent<FormLevelComplete>()->ButChapterClick(); }, "Chapter"},
+        {[](const RunPopups& p) { p.formFailedLevel->GetComponent<FormLevelFailed>()->ButHomeClick(); }, "Menu"},
+        {[](const RunPopups& p) { p.formCompleteEndless->GetComponent<FormEndlessComplete>()->ButHomeClick(); }, "Menu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        EnsureScene(c.scene);
+        NewRun();
+        Time::timeScale = 0;
+        c.press(popups);
+        Frames(1);
+        EXPECT_EQ(SceneManager::GetActiveScene()->name(), c.scene);
+        EXPECT_EQ(Modules::oldScene, "RunPopupsTest");
+        EXPECT_EQ(Time::timeScale, 1);
+    }
+}
+
+// --- The state written at the end of a headless run ------------------------------
+
+TEST_F(RunPopupsTest, StateDumpCarriesTheRunsCountersHeroFlagsAndShownPopups) {
+    Page()->numCoin = 37;
+    Page()->numMetter = 1234;
+    PlayerController::Instance->transform().SetPosition(Vector3{12.5f, -3, 0});
+    Manager()->numberTutorial = 2;
+    Open<BoxPause>(popups.boxPause);
+    const nlohmann::json state = StateDump();
+    EXPECT_EQ(state["scene"], "RunPopupsTest");
+    EXPECT_EQ(state["timeScale"], 0);
+    EXPECT_EQ(state["pagePlay"]["numCoin"], 37);
+    EXPECT_EQ(state["pagePlay"]["numMetter"], 1234);
+    EXPECT_EQ(state["hero"]["playerStates"], "Idle");
+    EXPECT_EQ(state["hero"]["position"][0], 12.5);
+    EXPECT_EQ(state["dataManager"]["numberTutorial"], 2);
+    EXPECT_EQ(state["dataManager"]["game_Finish"], "None");
+    EXPECT_EQ(state["modules"]["dataLevel"].size(), 72u);
+    EXPECT_EQ(state["popups"], nlohmann::json::array({"boxPause"}));
+
+    Engine::Reset();  // no play scene: its parts are null
+    const nlohmann::json empty = StateDump();
+    EXPECT_TRUE(empty["pagePlay"].is_null());
+    EXPECT_TRUE(empty["hero"].is_null());
+    EXPECT_TRUE(empty["dataManager"].is_null());
+}
+}  // namespace
