@@ -8,6 +8,7 @@
 #include "core/BoxLevelInfo.h"
 #include "core/Modules.h"
 #include "core/NumberFormat.h"
+#include "core/PopupActions.h"
 #include "core/PopupCalls.h"
 #include "persistence/DataManager.h"
 #include "persistence/SaveLoad.h"
@@ -23,7 +24,6 @@
 #include "platform/UIRect.h"
 #include "platform/UIText.h"
 #include "shop/ButtonUseItem.h"
-#include "ui/ClickSound.h"
 #include "player/PlayerController.h"
 #include "ui/UIButton.h"
 
@@ -227,7 +227,7 @@ void PagePlay::StartPlay() {
 }
 
 void PagePlay::ButStartGame() {
-    PlayClickSound();
+    PopupActions::Click();
     Time::timeScale = 1;
     StartPlay();
 }
@@ -239,7 +239,7 @@ void PagePlay::ButPauseClick() {
     box->SetActive(true);
     PopupCalls::StartPause(box);
     opened.push_back(PlayPopup::Pause);
-    PlayClickSound();
+    PopupActions::Click();
 }
 
 void PagePlay::CloseMask() {
@@ -439,10 +439,8 @@ void PagePlay::ShowCongrateLevel72() {
 }
 
 void PagePlay::ClosePopupLevel60() {
-    PlayClickSound();
-    Time::timeScale = 1;
-    if (Scene* scene = gameObject()->scene()) Modules::oldScene = scene->name();
-    SceneManager::LoadScene("Menu");
+    PopupActions::Click();
+    PopupActions::LoadScene("Menu");
 }
 
 bool PagePlay::WasOpened(PlayPopup popup) const {

@@ -3,11 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "core/PagePlay.h"
+#include "core/PopupActions.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/UIText.h"
-#include "ui/ClickSound.h"
 #include "ui/UIButton.h"
 
 REGISTER_COMPONENT(ButtonUseItem);
@@ -24,7 +24,7 @@ void ButtonUseItem::Start() {
 
 void ButtonUseItem::OnClick() {
     if (PagePlay* page = PagePlay::Instance) page->UpdateItem();
-    PlayClickSound();
+    PopupActions::Click();
 }
 
 void ButtonUseItem::ReadFields(const nlohmann::json& j) {

@@ -1,7 +1,0 @@
-#include "ui/ClickSound.h"
-
-#include "audio/SoundController.h"
-
-void PlayClickSound() {
-    if (SoundController* sound = SoundController::Instance) sound->PlayFX("click");
-}

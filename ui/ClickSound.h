@@ -1,3 +1,0 @@
-#pragma once
-// The shared "click" that button actions play themselves, at the sound switch's volume.
-void PlayClickSound();
