@@ -9,6 +9,7 @@
 #include "core/TestPlay.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
+#include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
@@ -91,6 +92,9 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
     Audio::Init(o.headless);
     int code = App::Run(app);
     if (!o.dumpState.empty() && !WriteStateDump(o.dumpState) && code == 0) code = 1;
+    // The scenes go now, while the engine they call into still lives; left to the exit they
+    // would outlast the timers and other statics their components reach.
+    Engine::Reset();
     Audio::Shutdown();
     Store::Get().FlushDurable();
     if (script) {
