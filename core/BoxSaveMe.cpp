@@ -22,10 +22,9 @@
 REGISTER_COMPONENT(BoxSaveMe);
 
 namespace {
-// The play screen's revive is the hero's own revival.
 void Revive() {
-    if (PlayerController::Instance) PlayerController::Instance->UsingRevival();
-    else Log::Error("BoxSaveMe: no hero to revive");
+    if (PagePlay::Instance) PagePlay::Instance->RebornPlayer();
+    else Log::Error("BoxSaveMe: no play screen to revive the hero");
 }
 }  // namespace
 

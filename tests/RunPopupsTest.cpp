@@ -58,11 +58,19 @@ struct RunPopupsTest : ::testing::Test {
             GameObject* managers = GameObject::Create("Managers");
             managers->AddComponent<DataManager>();
             managers->AddComponent<AdsManager>();
-            GameObject::Create("PagePlay")->AddComponent<PagePlay>();
+            auto* page = GameObject::Create("PagePlay")->AddComponent<PagePlay>();
             BuildHero(nullptr);
             GameObject* canvas = GameObject::Create("Canvas");
             canvas->AddComponent<Canvas>();
             popups = BuildRunPopups(canvas);
+            // As the play screen holds them.
+            page->boxPause = popups.boxPause;
+            page->boxSaveMe = popups.boxSaveMe;
+            page->boxBuyCoin = popups.boxBuyCoin;
+            page->formCompleteLevel = popups.formCompleteLevel;
+            page->formFailedLevel = popups.formFailedLevel;
+            page->formCompleteEndless = popups.formCompleteEndless;
+            page->PopupSpin = popups.PopupSpin;
         });
         SceneManager::LoadSceneNow("RunPopupsTest");
         Frames(1);
@@ -237,18 +245,18 @@ TEST_F(RunPopupsTest, GameOverDrawsBetweenTheResultScreenAndTheWheel) {
         EXPECT_FALSE(popups.boxSaveMe->activeSelf());
         EXPECT_FALSE(PlayerController::Instance->gameObject()->activeSelf()) << "the hero is hidden";
         EXPECT_EQ(Manager()->game_Finish, c.finish);
-        if (c.draw != 0) {
-            EXPECT_EQ(Interstitials(log), 1);
-            EXPECT_EQ(Time::timeScale, 0) << "a result screen holds the game";
-        } else {
-            EXPECT_EQ(Interstitials(log), 0);
+        const Handle<GameObject>& result = c.endless ? popups.formCompleteEndless : popups.formFailedLevel;
+        EXPECT_EQ(Interstitials(log), c.draw != 0 ? 1 : 0);
+        EXPECT_EQ(popups.PopupSpin->activeSelf(), c.draw == 0);
+        EXPECT_EQ(result->activeSelf(), c.draw != 0);
+        if (c.draw == 0) {
             EXPECT_GT(Time::timeScale, 0) << "the wheel keeps the game barely moving";
             EXPECT_LT(Time::timeScale, 0.001f);
-            popups.PopupSpin->SetActive(true);
             popups.PopupSpin->GetComponent<Spin>()->ActionExit();
             EXPECT_FALSE(popups.PopupSpin->activeSelf());
-            EXPECT_EQ(Time::timeScale, 0) << "closing the wheel opens the result screen";
+            EXPECT_TRUE(result->activeSelf()) << "closing the wheel opens the result screen";
         }
+        EXPECT_EQ(Time::timeScale, 0) << "a result screen holds the game";
     }
 }
 
