@@ -21,16 +21,21 @@ std::string NameOf(const std::array<const char*, N>& names, E value) {
     return i < N ? names[i] : std::to_string(static_cast<int>(value));
 }
 
+// The item stock lives in the persistent manager's catalogue.
+json Stock() {
+    if (!DataManager::Instance) return nullptr;
+    return {{"totalMagnet", static_cast<int>(Modules::totalMagnet)},
+            {"total2XBanana", static_cast<int>(Modules::total2XBanana)},
+            {"totalProtect", static_cast<int>(Modules::totalProtect)},
+            {"totalReborn", static_cast<int>(Modules::totalReborn)}};
+}
+
 json ModulesState() {
     return {{"runEndless", Modules::runEndless},
             {"levelRun", Modules::levelRun},
             {"totalCoin", Modules::totalCoin},
             {"highScore", Modules::highScore},
             {"expPlayer", Modules::expPlayer},
-            {"totalMagnet", static_cast<int>(Modules::totalMagnet)},
-            {"total2XBanana", static_cast<int>(Modules::total2XBanana)},
-            {"totalProtect", static_cast<int>(Modules::totalProtect)},
-            {"totalReborn", static_cast<int>(Modules::totalReborn)},
             {"soundSetting", Modules::soundSetting},
             {"musicSetting", Modules::musicSetting},
             {"pauseTimeSave", Modules::pauseTimeSave},
@@ -38,7 +43,8 @@ json ModulesState() {
             {"oldScene", Modules::oldScene},
             {"codeLanguage", Modules::codeLanguage},
             {"firstTutorial", Modules::firstTutorial},
-            {"dataLevel", Modules::dataLevel}};
+            {"dataLevel", Modules::dataLevel},
+            {"stock", Stock()}};
 }
 
 json PageState() {

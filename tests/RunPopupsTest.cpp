@@ -15,7 +15,7 @@
 #include "core/FormFailedLevel.h"
 #include "core/Modules.h"
 #include "core/PagePlay.h"
-#include "core/RunPopups.h"
+#include "core/PlayScreen.h"
 #include "persistence/DataManager.h"
 #include "persistence/SaveLoad.h"
 #include "persistence/SaveLoadData.h"
@@ -43,7 +43,6 @@ constexpr float kFrame = 1.0f / 60;
 
 struct RunPopupsTest : ::testing::Test {
     MemoryStore* store = nullptr;
-    RunPopups popups;
 
     void SetUp() override {
         Engine::Reset();
@@ -54,23 +53,12 @@ struct RunPopupsTest : ::testing::Test {
         Settings::Set("languageOverride", "English");
         Settings::Set("networkOverride", "reachable");
         Screen::Set(1920, 1080);
-        SceneManager::Register("RunPopupsTest", [this](Scene&) {
+        SceneManager::Register("RunPopupsTest", [](Scene&) {
             GameObject* managers = GameObject::Create("Managers");
             managers->AddComponent<DataManager>();
             managers->AddComponent<AdsManager>();
-            auto* page = GameObject::Create("PagePlay")->AddComponent<PagePlay>();
+            BuildPlayScreen();
             BuildHero(nullptr);
-            GameObject* canvas = GameObject::Create("Canvas");
-            canvas->AddComponent<Canvas>();
-            popups = BuildRunPopups(canvas);
-            // As the play screen holds them.
-            page->boxPause = popups.boxPause;
-            page->boxSaveMe = popups.boxSaveMe;
-            page->boxBuyCoin = popups.boxBuyCoin;
-            page->formCompleteLevel = popups.formCompleteLevel;
-            page->formFailedLevel = popups.formFailedLevel;
-            page->formCompleteEndless = popups.formCompleteEndless;
-            page->PopupSpin = popups.PopupSpin;
         });
         SceneManager::LoadSceneNow("RunPopupsTest");
         Frames(1);
@@ -137,17 +125,17 @@ struct RunPopupsTest : ::testing::Test {
 
 TEST_F(RunPopupsTest, ReviveCountdownRunsOnRealTimeAndEndsOnItsFiveHundredAndFirstStep) {
     Modules::totalReborn = 0;
-    BoxSaveMe* box = Open<BoxSaveMe>(popups.boxSaveMe);
-    EXPECT_EQ(Text(popups.boxSaveMe, "Panel/Countdown/textTime"), "15");
+    BoxSaveMe* box = Open<BoxSaveMe>(Page()->boxSaveMe);
+    EXPECT_EQ(Text(Page()->boxSaveMe, "Panel/Countdown/textTime"), "15");
     // A step waits 0.03 s afresh each time: two frames of 1/60 s each.
     Frames(1000);
-    EXPECT_TRUE(popups.boxSaveMe->activeSelf()) << "500 steps leave the float count just short of 15";
+    EXPECT_TRUE(Page()->boxSaveMe->activeSelf()) << "500 steps leave the float count just short of 15";
     EXPECT_NEAR(box->countTime, 15, 1e-3);
     EXPECT_LT(box->countTime, box->timeCooldown);
-    EXPECT_EQ(Text(popups.boxSaveMe, "Panel/Countdown/textTime"), "0");
-    EXPECT_NEAR(popups.boxSaveMe->FindChild("Panel/Countdown/process")->GetComponent<UIImage>()->fillAmount, 0, 1e-4);
+    EXPECT_EQ(Text(Page()->boxSaveMe, "Panel/Countdown/textTime"), "0");
+    EXPECT_NEAR(Page()->boxSaveMe->FindChild("Panel/Countdown/process")->GetComponent<UIImage>()->fillAmount, 0, 1e-4);
     Frames(2);
-    EXPECT_FALSE(popups.boxSaveMe->activeSelf());
+    EXPECT_FALSE(Page()->boxSaveMe->activeSelf());
     EXPECT_FALSE(box->playTimeCool);
     EXPECT_NE(Manager()->game_Finish, GAME_FINISH::None);
 }
@@ -155,21 +143,21 @@ TEST_F(RunPopupsTest, ReviveCountdownRunsOnRealTimeAndEndsOnItsFiveHundredAndFir
 TEST_F(RunPopupsTest, ReviveCountdownStandsStillBehindTheBananaShortageBox) {
     Modules::totalCoin = 499;
     Modules::totalReborn = 0;
-    BoxSaveMe* box = Open<BoxSaveMe>(popups.boxSaveMe);
-    EXPECT_TRUE(Shown(popups.boxSaveMe, "Panel/Offers/btnBuyCoins"));
-    EXPECT_FALSE(Shown(popups.boxSaveMe, "Panel/Offers/btnReporn"));
+    BoxSaveMe* box = Open<BoxSaveMe>(Page()->boxSaveMe);
+    EXPECT_TRUE(Shown(Page()->boxSaveMe, "Panel/Offers/btnBuyCoins"));
+    EXPECT_FALSE(Shown(Page()->boxSaveMe, "Panel/Offers/btnReporn"));
     Frames(200);  // 100 steps: 3 s counted
     box->ButSaveCoin();
-    EXPECT_TRUE(popups.boxBuyCoin->activeSelf());
+    EXPECT_TRUE(Page()->boxBuyCoin->activeSelf());
     EXPECT_TRUE(Modules::pauseTimeSave);
     EXPECT_EQ(Modules::totalCoin, 499);
     const float held = box->countTime;
     Frames(2000);  // far longer than the whole countdown
     EXPECT_EQ(box->countTime, held);
-    EXPECT_TRUE(popups.boxSaveMe->activeSelf());
+    EXPECT_TRUE(Page()->boxSaveMe->activeSelf());
 
-    popups.boxBuyCoin->GetComponent<BoxBuyCoin>()->ButNoClick();
-    EXPECT_FALSE(popups.boxBuyCoin->activeSelf());
+    Page()->boxBuyCoin->GetComponent<BoxBuyCoin>()->ButNoClick();
+    EXPECT_FALSE(Page()->boxBuyCoin->activeSelf());
     EXPECT_FALSE(Modules::pauseTimeSave);
     Frames(2);
     EXPECT_FLOAT_EQ(box->countTime, held + 0.03f) << "the count goes on from where it stood";
@@ -189,17 +177,17 @@ TEST_F(RunPopupsTest, ReviveWithAnOwnedRevivalOrWithBananas) {
         SaveLoad::SaveTotalReborn();
         SaveLoad::SaveTotalCoin();
         hero->playerStates = PlayerStates::Dead;
-        BoxSaveMe* box = Open<BoxSaveMe>(popups.boxSaveMe);
-        EXPECT_EQ(Shown(popups.boxSaveMe, "Panel/Offers/btnReporn"), c.revivals > 0);
-        EXPECT_EQ(Shown(popups.boxSaveMe, "Panel/Offers/btnBuyCoins"), c.revivals <= 0);
+        BoxSaveMe* box = Open<BoxSaveMe>(Page()->boxSaveMe);
+        EXPECT_EQ(Shown(Page()->boxSaveMe, "Panel/Offers/btnReporn"), c.revivals > 0);
+        EXPECT_EQ(Shown(Page()->boxSaveMe, "Panel/Offers/btnBuyCoins"), c.revivals <= 0);
         if (c.revivals > 0) {
-            EXPECT_EQ(Text(popups.boxSaveMe, "Panel/Offers/btnReporn/Text"), "x2");
+            EXPECT_EQ(Text(Page()->boxSaveMe, "Panel/Offers/btnReporn/Text"), "x2");
             box->ActionReporn();
         } else {
             box->ButSaveCoin();
         }
         Frames(2);
-        EXPECT_FALSE(popups.boxSaveMe->activeSelf());
+        EXPECT_FALSE(Page()->boxSaveMe->activeSelf());
         EXPECT_EQ(Time::timeScale, 1);
         EXPECT_EQ(hero->playerStates, PlayerStates::Run);
         EXPECT_EQ(Modules::totalReborn, c.revivalsAfter);
@@ -212,14 +200,14 @@ TEST_F(RunPopupsTest, ReviveWithAnOwnedRevivalOrWithBananas) {
 
 TEST_F(RunPopupsTest, AVideoReviveWithNoVideoReadyChangesNothing) {
     Modules::totalReborn = 0;
-    BoxSaveMe* box = Open<BoxSaveMe>(popups.boxSaveMe);
+    BoxSaveMe* box = Open<BoxSaveMe>(Page()->boxSaveMe);
     LogCapture log;
     box->ButSaveAd();
     EXPECT_TRUE(log.Contains("no video available"));
     EXPECT_TRUE(log.Contains("RewardClickReborn"));
     EXPECT_EQ(Modules::typeRewardVideo, type_RewardAds::Reborn);
     Frames(2);
-    EXPECT_TRUE(popups.boxSaveMe->activeSelf());
+    EXPECT_TRUE(Page()->boxSaveMe->activeSelf());
     EXPECT_TRUE(box->playTimeCool);
     EXPECT_FLOAT_EQ(box->countTime, 0.03f);
 }
@@ -238,22 +226,22 @@ TEST_F(RunPopupsTest, GameOverDrawsBetweenTheResultScreenAndTheWheel) {
         SCOPED_TRACE(std::string(c.endless ? "endless" : "campaign") + ", draw " + std::to_string(c.draw));
         SetUp();  // a fresh scene, so the 40 s spacing of interstitials starts over
         Modules::runEndless = c.endless;
-        BoxSaveMe* box = Open<BoxSaveMe>(popups.boxSaveMe);
+        BoxSaveMe* box = Open<BoxSaveMe>(Page()->boxSaveMe);
         Random::Seed(SeedDrawing(c.draw));
         LogCapture log;
         box->ButCloseClick();
-        EXPECT_FALSE(popups.boxSaveMe->activeSelf());
+        EXPECT_FALSE(Page()->boxSaveMe->activeSelf());
         EXPECT_FALSE(PlayerController::Instance->gameObject()->activeSelf()) << "the hero is hidden";
         EXPECT_EQ(Manager()->game_Finish, c.finish);
-        const Handle<GameObject>& result = c.endless ? popups.formCompleteEndless : popups.formFailedLevel;
+        const Handle<GameObject>& result = c.endless ? Page()->formCompleteEndless : Page()->formFailedLevel;
         EXPECT_EQ(Interstitials(log), c.draw != 0 ? 1 : 0);
-        EXPECT_EQ(popups.PopupSpin->activeSelf(), c.draw == 0);
+        EXPECT_EQ(Page()->PopupSpin->activeSelf(), c.draw == 0);
         EXPECT_EQ(result->activeSelf(), c.draw != 0);
         if (c.draw == 0) {
             EXPECT_GT(Time::timeScale, 0) << "the wheel keeps the game barely moving";
             EXPECT_LT(Time::timeScale, 0.001f);
-            popups.PopupSpin->GetComponent<Spin>()->ActionExit();
-            EXPECT_FALSE(popups.PopupSpin->activeSelf());
+            Page()->PopupSpin->GetComponent<Spin>()->ActionExit();
+            EXPECT_FALSE(Page()->PopupSpin->activeSelf());
             EXPECT_TRUE(result->activeSelf()) << "closing the wheel opens the result screen";
         }
         EXPECT_EQ(Time::timeScale, 0) << "a result screen holds the game";
@@ -263,13 +251,13 @@ TEST_F(RunPopupsTest, GameOverDrawsBetweenTheResultScreenAndTheWheel) {
 // --- The pause box ---------------------------------------------------------------
 
 TEST_F(RunPopupsTest, PauseBoxSwitchesSaveAtOnceAndSaveAndQuitKeepsTheDistance) {
-    BoxPause* box = Open<BoxPause>(popups.boxPause);
-    EXPECT_TRUE(Shown(popups.boxPause, "Panel/butSound/On"));
-    EXPECT_EQ(Text(popups.boxPause, "Panel/butSound/textSound"), "ON");
+    BoxPause* box = Open<BoxPause>(Page()->boxPause);
+    EXPECT_TRUE(Shown(Page()->boxPause, "Panel/butSound/On"));
+    EXPECT_EQ(Text(Page()->boxPause, "Panel/butSound/textSound"), "ON");
     box->ButSoundClick();
     EXPECT_EQ(Modules::soundSetting, 0);
-    EXPECT_FALSE(Shown(popups.boxPause, "Panel/butSound/On"));
-    EXPECT_EQ(Text(popups.boxPause, "Panel/butSound/textSound"), "OFF");
+    EXPECT_FALSE(Shown(Page()->boxPause, "Panel/butSound/On"));
+    EXPECT_EQ(Text(Page()->boxPause, "Panel/butSound/textSound"), "OFF");
     box->ButMusicClick();
     box->ButMusicClick();
     Modules::soundSetting = -1;
@@ -279,7 +267,7 @@ TEST_F(RunPopupsTest, PauseBoxSwitchesSaveAtOnceAndSaveAndQuitKeepsTheDistance) 
     EXPECT_EQ(Modules::musicSetting, 1);
 
     // The third button restarts a level and saves an endless run.
-    const auto* picture = popups.boxPause->FindChild("Panel/Buttons/btnReplaySave/imgSave")->GetComponent<UIImage>();
+    const auto* picture = Page()->boxPause->FindChild("Panel/Buttons/btnReplaySave/imgSave")->GetComponent<UIImage>();
     EXPECT_EQ(picture->sprite, box->sprRestart);
     Modules::runEndless = true;
     Page()->numMetter = 1234;
@@ -306,33 +294,33 @@ TEST_F(RunPopupsTest, LevelCompleteShowsItsStarsOnRealTimeAndGrantsTheBananasOnl
         Page()->numStarNow = c.goalsMet;
         Page()->numCoin = 37;
         Page()->timePlay = 41.256f;
-        FormLevelComplete* form = Open<FormLevelComplete>(popups.formCompleteLevel);
+        FormLevelComplete* form = Open<FormLevelComplete>(Page()->formCompleteLevel);
         EXPECT_EQ(form->maxStar, c.stars);
         const int waitFrames = (c.stars + 1) * 30;  // half a second per star, then the totals
         Frames(waitFrames - 2);
         EXPECT_EQ(form->countStar, c.stars);
         EXPECT_EQ(Modules::totalCoin, 1000) << "nothing before the last star is shown";
-        EXPECT_EQ(Text(popups.formCompleteLevel, "Panel/containGet/Total/Amount"), "x0");
+        EXPECT_EQ(Text(Page()->formCompleteLevel, "Panel/containGet/Total/Amount"), "x0");
         Frames(2);
         for (int slot = 0; slot < 3; ++slot)
-            EXPECT_EQ(Shown(popups.formCompleteLevel, "Panel/containStar/Slot" + std::to_string(slot + 1) + "/Lit"),
+            EXPECT_EQ(Shown(Page()->formCompleteLevel, "Panel/containStar/Slot" + std::to_string(slot + 1) + "/Lit"),
                       slot < c.stars);
-        EXPECT_EQ(Text(popups.formCompleteLevel, "Panel/containGet/Collected/Amount"), "x37");
-        EXPECT_EQ(Text(popups.formCompleteLevel, "Panel/containGet/Bonus/Amount"), "x" + std::to_string(c.bonus));
-        EXPECT_EQ(Text(popups.formCompleteLevel, "Panel/containGet/Total/Amount"), "x" + std::to_string(c.bonus + 37));
-        EXPECT_EQ(Text(popups.formCompleteLevel, "Panel/textTime"), "Time: 41.26 s");
+        EXPECT_EQ(Text(Page()->formCompleteLevel, "Panel/containGet/Collected/Amount"), "x37");
+        EXPECT_EQ(Text(Page()->formCompleteLevel, "Panel/containGet/Bonus/Amount"), "x" + std::to_string(c.bonus));
+        EXPECT_EQ(Text(Page()->formCompleteLevel, "Panel/containGet/Total/Amount"), "x" + std::to_string(c.bonus + 37));
+        EXPECT_EQ(Text(Page()->formCompleteLevel, "Panel/textTime"), "Time: 41.26 s");
         EXPECT_EQ(Modules::totalCoin, 1000 + c.bonus + 37);
         EXPECT_EQ(SaveLoad::LoadTotalCoin(), 1000 + c.bonus + 37);
-        popups.formCompleteLevel->SetActive(false);
+        Page()->formCompleteLevel->SetActive(false);
     }
 }
 
 TEST_F(RunPopupsTest, LeavingTheLevelCompleteScreenEarlyGrantsNoBananas) {
     Modules::totalCoin = 100;
     Page()->numCoin = 50;
-    Open<FormLevelComplete>(popups.formCompleteLevel);
+    Open<FormLevelComplete>(Page()->formCompleteLevel);
     Frames(40);
-    popups.formCompleteLevel->SetActive(false);  // as when the scene is left
+    Page()->formCompleteLevel->SetActive(false);  // as when the scene is left
     Frames(200);
     EXPECT_EQ(Modules::totalCoin, 100);
 }
@@ -343,7 +331,7 @@ TEST_F(RunPopupsTest, LevelCompleteRecordsStarsAndUnlocksAndCountsAFirstPassOnce
     Modules::levelRun = 5;
     levels[4] = 0;
     Page()->numStarNow = 2;
-    Open<FormLevelComplete>(popups.formCompleteLevel);
+    Open<FormLevelComplete>(Page()->formCompleteLevel);
     EXPECT_EQ(levels[4], 3);
     EXPECT_EQ(levels[5], 0);
     EXPECT_EQ(Achievements::numPassLevel, 1);
@@ -351,31 +339,31 @@ TEST_F(RunPopupsTest, LevelCompleteRecordsStarsAndUnlocksAndCountsAFirstPassOnce
     EXPECT_EQ(store->GetInt(SaveID::TotalStarAchiment, -1), 3);
 
     Page()->numStarNow = 0;  // the same level again, with a single star
-    Open<FormLevelComplete>(popups.formCompleteLevel);
+    Open<FormLevelComplete>(Page()->formCompleteLevel);
     EXPECT_EQ(levels[4], 3) << "a replay never lowers the record";
     EXPECT_EQ(Achievements::numPassLevel, 1);
     EXPECT_EQ(store->GetInt(SaveID::TotalStarAchiment, -1), 3);
 
     Modules::levelRun = 72;  // the last level unlocks nothing
-    Open<FormLevelComplete>(popups.formCompleteLevel);
+    Open<FormLevelComplete>(Page()->formCompleteLevel);
     EXPECT_EQ(levels[71], 1);
     EXPECT_EQ(Achievements::numPassLevel, 1);
     EXPECT_EQ(store->GetInt(SaveID::TotalStarAchiment, -1), 4);
 
     // The total kept is the highest ever reached, not the current one.
     store->SetInt(SaveID::TotalStarAchiment, 50);
-    Open<FormLevelComplete>(popups.formCompleteLevel);
+    Open<FormLevelComplete>(Page()->formCompleteLevel);
     EXPECT_EQ(store->GetInt(SaveID::TotalStarAchiment, -1), 50);
 }
 
 TEST_F(RunPopupsTest, LevelFailedAddsTheRunsBananasAtOnce) {
     Modules::totalCoin = 10;
     Page()->numCoin = 37;
-    Open<FormLevelFailed>(popups.formFailedLevel);
+    Open<FormLevelFailed>(Page()->formFailedLevel);
     EXPECT_EQ(Modules::totalCoin, 47);
     EXPECT_EQ(SaveLoad::LoadTotalCoin(), 47);
-    EXPECT_EQ(Text(popups.formFailedLevel, "Panel/Rows/Collected/txtColectBanana"), "x37");
-    EXPECT_EQ(Text(popups.formFailedLevel, "Panel/Rows/Total/txtTotalBanana"), "x37");
+    EXPECT_EQ(Text(Page()->formFailedLevel, "Panel/Rows/Collected/txtColectBanana"), "x37");
+    EXPECT_EQ(Text(Page()->formFailedLevel, "Panel/Rows/Total/txtTotalBanana"), "x37");
 }
 
 TEST_F(RunPopupsTest, EndlessResultShowsTheOldHighScoreAndKeepsANewOne) {
@@ -390,13 +378,13 @@ TEST_F(RunPopupsTest, EndlessResultShowsTheOldHighScoreAndKeepsANewOne) {
         Modules::highScore = 1000;
         Page()->numMetter = c.metres;
         Page()->numCoin = 12;
-        Open<FormEndlessComplete>(popups.formCompleteEndless);
-        EXPECT_EQ(Text(popups.formCompleteEndless, "Panel/txtHighScore"), "HighScore : 1000m");
-        EXPECT_EQ(Shown(popups.formCompleteEndless, "Panel/containHigh"), c.badge);
+        Open<FormEndlessComplete>(Page()->formCompleteEndless);
+        EXPECT_EQ(Text(Page()->formCompleteEndless, "Panel/txtHighScore"), "HighScore : 1000m");
+        EXPECT_EQ(Shown(Page()->formCompleteEndless, "Panel/containHigh"), c.badge);
         EXPECT_EQ(Modules::highScore, c.kept);
         EXPECT_EQ(SaveLoad::LoadHighScore(), c.badge ? c.kept : 0) << "stored only when beaten";
-        EXPECT_EQ(Text(popups.formCompleteEndless, "Panel/textScore"), "Distance: " + std::to_string(c.metres) + " m");
-        EXPECT_EQ(Text(popups.formCompleteEndless, "Panel/Coins/txtCoinColecct"), "x12");
+        EXPECT_EQ(Text(Page()->formCompleteEndless, "Panel/textScore"), "Distance: " + std::to_string(c.metres) + " m");
+        EXPECT_EQ(Text(Page()->formCompleteEndless, "Panel/Coins/txtCoinColecct"), "x12");
     }
 }
 
@@ -404,35 +392,35 @@ TEST_F(RunPopupsTest, EndlessResultShowsTheOldHighScoreAndKeepsANewOne) {
 // time, and the wait runs on while the game stands still.
 TEST_F(RunPopupsTest, InterstitialsFromResultScreensAreSpacedFortySecondsOfRealTime) {
     LogCapture log;
-    Open<FormLevelFailed>(popups.formFailedLevel)->ButHomeClick();
+    Open<FormLevelFailed>(Page()->formFailedLevel)->ButHomeClick();
     EXPECT_EQ(Interstitials(log), 1);
     Frames(1, 30);  // at time scale 0, as every result screen holds the game
     NewRun();
-    Open<FormLevelComplete>(popups.formCompleteLevel)->ButChapterClick();
+    Open<FormLevelComplete>(Page()->formCompleteLevel)->ButChapterClick();
     EXPECT_EQ(Interstitials(log), 1) << "30 s after the first: none";
     Frames(1, 10.5f);
     NewRun();
-    Open<FormEndlessComplete>(popups.formCompleteEndless)->ButReplayClick();
+    Open<FormEndlessComplete>(Page()->formCompleteEndless)->ButReplayClick();
     EXPECT_EQ(Interstitials(log), 2);
 }
 
 TEST_F(RunPopupsTest, ResultScreenExitsLoadTheirScenes) {
     struct Case {
-        void (*press)(const RunPopups&);
+        void (*press)(const PagePlay&);
         const char* scene;
     };
     const Case cases[] = {
-        {[](const RunPopups& p) { p.formCompleteLevel->GetComponent<FormLevelComplete>()->ButReplayClick(); }, "Loading"},
-        {[](const RunPopups& p) { p.formCompleteLevel->GetComponent<FormLevelComplete>()->ButChapterClick(); }, "Chapter"},
-        {[](const RunPopups& p) { p.formFailedLevel->GetComponent<FormLevelFailed>()->ButHomeClick(); }, "Menu"},
-        {[](const RunPopups& p) { p.formCompleteEndless->GetComponent<FormEndlessComplete>()->ButHomeClick(); }, "Menu"},
+        {[](const PagePlay& p) { p.formCompleteLevel->GetComponent<FormLevelComplete>()->ButReplayClick(); }, "Loading"},
+        {[](const PagePlay& p) { p.formCompleteLevel->GetComponent<FormLevelComplete>()->ButChapterClick(); }, "Chapter"},
+        {[](const PagePlay& p) { p.formFailedLevel->GetComponent<FormLevelFailed>()->ButHomeClick(); }, "Menu"},
+        {[](const PagePlay& p) { p.formCompleteEndless->GetComponent<FormEndlessComplete>()->ButHomeClick(); }, "Menu"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         EnsureScene(c.scene);
         NewRun();
-        Time::timeScale = 0;
-        c.press(popups);
+        Frames(1);  // the play screen starts behind its information panel, at time scale 0
+        c.press(*Page());
         Frames(1);
         EXPECT_EQ(SceneManager::GetActiveScene()->name(), c.scene);
         EXPECT_EQ(Modules::oldScene, "RunPopupsTest");
@@ -447,7 +435,7 @@ TEST_F(RunPopupsTest, StateDumpCarriesTheRunsCountersHeroFlagsAndShownPopups) {
     Page()->numMetter = 1234;
     PlayerController::Instance->transform().SetPosition(Vector3{12.5f, -3, 0});
     Manager()->numberTutorial = 2;
-    Open<BoxPause>(popups.boxPause);
+    Open<BoxPause>(Page()->boxPause);
     const nlohmann::json state = StateDump();
     EXPECT_EQ(state["scene"], "RunPopupsTest");
     EXPECT_EQ(state["timeScale"], 0);
