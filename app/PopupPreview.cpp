@@ -9,10 +9,9 @@
 #include "core/FormFailedLevel.h"
 #include "core/Modules.h"
 #include "core/PagePlay.h"
-#include "core/RunPopups.h"
+#include "core/PlayScreen.h"
 #include "persistence/DataManager.h"
 #include "platform/Camera.h"
-#include "platform/Canvas.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
@@ -28,34 +27,38 @@ enum class Shown { Pause, SaveMe, BuyCoin, Spin, Complete, Failed, Endless };
 class PopupPreviewOpener : public ComponentT<PopupPreviewOpener> {
 public:
     Shown shown = Shown::Pause;
-    RunPopups popups;
 
     void Start() override {
         PagePlay* page = PagePlay::Instance;
-        page->numCoin = 37;
-        page->numStarNow = 2;
+        if (!page) return;
+        // The HUD stays behind the popup; the panels a level starts with do not.
+        for (GameObject* panel : {page->InfoMap.Get(), page->PanelTutorial.Get()})
+            if (panel) panel->SetActive(false);
+        page->UpdateCoin(37);
+        page->UpdateStar();
+        page->UpdateStar();
+        if (Modules::runEndless) page->UpdateMetter(1234);
+        else page->UpdateProcess(100);
         page->numMetter = 1234;
         page->timePlay = 83.42f;
         Modules::highScore = 1000;
-        Modules::levelRun = 5;
-        Modules::runEndless = shown == Shown::Endless;
         Time::timeScale = 0;
         switch (shown) {
-            case Shown::Pause: Open<BoxPause>(popups.boxPause); break;
-            case Shown::SaveMe: Open<BoxSaveMe>(popups.boxSaveMe); break;
+            case Shown::Pause: Open<BoxPause>(page->boxPause); break;
+            case Shown::SaveMe: Open<BoxSaveMe>(page->boxSaveMe); break;
             case Shown::BuyCoin:
                 Modules::totalCoin = 0;
-                Open<BoxSaveMe>(popups.boxSaveMe);
-                if (popups.boxSaveMe) popups.boxSaveMe->GetComponent<BoxSaveMe>()->ButSaveCoin();
+                Open<BoxSaveMe>(page->boxSaveMe);
+                if (page->boxSaveMe) page->boxSaveMe->GetComponent<BoxSaveMe>()->ButSaveCoin();
                 break;
             case Shown::Spin:
-                if (!popups.PopupSpin) break;
-                popups.PopupSpin->SetActive(true);
-                if (auto* animation = popups.PopupSpin->GetComponent<UIAnimation>()) animation->Play("ShowSpinlucky");
+                if (!page->PopupSpin) break;
+                page->PopupSpin->SetActive(true);
+                if (auto* animation = page->PopupSpin->GetComponent<UIAnimation>()) animation->Play("ShowSpinlucky");
                 break;
-            case Shown::Complete: Open<FormLevelComplete>(popups.formCompleteLevel); break;
-            case Shown::Failed: Open<FormLevelFailed>(popups.formFailedLevel); break;
-            case Shown::Endless: Open<FormEndlessComplete>(popups.formCompleteEndless); break;
+            case Shown::Complete: Open<FormLevelComplete>(page->formCompleteLevel); break;
+            case Shown::Failed: Open<FormLevelFailed>(page->formFailedLevel); break;
+            case Shown::Endless: Open<FormEndlessComplete>(page->formCompleteEndless); break;
         }
     }
 
@@ -90,13 +93,11 @@ void Build(Shown shown) {
     GameObject* managers = GameObject::Create("Managers");
     managers->AddComponent<DataManager>();
     managers->AddComponent<AdsManager>();
+    Modules::runEndless = shown == Shown::Endless;  // before the play screen starts in its mode
+    Modules::levelRun = 5;
     Backdrop();
-    GameObject::Create("PagePlay")->AddComponent<PagePlay>();
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Canvas>();
-    auto* opener = GameObject::Create("PopupPreview")->AddComponent<PopupPreviewOpener>();
-    opener->shown = shown;
-    opener->popups = BuildRunPopups(canvas);
+    BuildPlayScreen();
+    GameObject::Create("PopupPreview")->AddComponent<PopupPreviewOpener>()->shown = shown;
 }
 
 const bool kRegistered = [] {

@@ -1,6 +1,6 @@
 #pragma once
 // Preview scenes of the run's popups, for screenshots and for designers: a still jungle
-// backdrop, the persistent managers, a play screen with sample counters, and one popup
+// backdrop, the persistent managers, the play screen with sample counters, and one popup
 // opened the way the play screen opens it. Scene names: "Popups/Pause",
 // "Popups/SaveMe", "Popups/BuyCoin" (over the revive box), "Popups/Spin",
 // "Popups/Complete", "Popups/Failed", "Popups/Endless". The result
