@@ -31,6 +31,7 @@
 #include "player/EffectorPassThrough.h"
 #include "player/HeroFlags.h"
 #include "progression/Achievements.h"
+#include "world/Enemy.h"
 
 namespace {
 constexpr const char* kEndlessMetterKey = "EndlessMetter";
@@ -728,7 +729,7 @@ void PlayerController::UpdateSuftProcess() {
     const float fraction = static_cast<float>(sBananaCount) / static_cast<float>(require);
     PagePlay* page = pagePlay.Get();
     if (page) page->UpdateSuft(fraction);
-    // The chasing wave reads the meter once the enemies exist.
+    if (Enemy* wave = Enemy::Wave) wave->WaveTeleport(fraction >= 1 ? 3 : fraction >= 0.75f ? 2 : fraction >= 0.4f ? 1 : -1);
     canbeSuft = sBananaCount >= require;
     DataManager* dm = DataManager::Instance;
     if (Modules::levelRun == 1 && canbeSuft && !usingFlyingCarpet && !Modules::runEndless &&
@@ -810,7 +811,12 @@ void PlayerController::UsingRevival() {
         Run();
         UsingProtect(true, true, -1);
         isRolling = false;
-        // The wave is sent back behind the camera once the enemies exist.
+        if (Enemy* wave = Enemy::Wave) {  // the wave starts again half a screen behind
+            const Camera* cam = Camera::main();
+            const Vector3 w = wave->transform().position();
+            wave->transform().SetPosition({transform().position().x - (cam ? cam->orthographicSize : 0), w.y, w.z});
+            wave->WaveTeleport(-1);
+        }
         PlaySound(soundReborn);
     });
 }

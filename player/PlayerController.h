@@ -160,7 +160,16 @@ public:
     bool CheckWaterJump() const;
     void WaitWaterJump();
 
-    // Mounts and power-ups: the ends that resets, deaths and the level end need.
+    // Mounts and power-ups.
+    void ChangeToSkateboard();
+    void ChangeToFlyingCarpet();
+    void ChangeToRhino();
+    void ChangeToBird();
+    void ChangeToApple();
+    void UsingMagnet();
+    void UsingX2Banana();
+    void SetCounterCollision(ItemType type);           // a mount's hits to absorb, by upgrade level
+    void UpdateCounterCollision(const std::string& type);  // "obstacle" or "enemy"
     void CancelSkateboard(bool isForced, bool isOverride);
     void CancelFlyingCarpet(bool isForced, bool isOverride);
     void CancelRhino(bool isForced, bool isOverride);

@@ -1,6 +1,6 @@
 #pragma once
 // An enemy placed in a level piece: its kind, speed and the distances at which it wakes
-// and goes. Fields only for now; sounds are resource names.
+// and goes. Sounds are resource names.
 #include "core/Enums.h"
 #include "platform/Object.h"
 
@@ -27,6 +27,12 @@ public:
     bool wasEnable = false;      // has hit or been hit
 
     void ReadFields(const nlohmann::json& fields) override;
+    // The hero touches it (also the mount contacts): beaten under protection, else it kills.
+    void PlayerThowHandle();
+    void Explode();
+    // On the wave: how close to come, from the surf meter (1, 2, 3; anything else: no extra speed).
+    void WaveTeleport(int stage);
+
     void RemapReferences(const ReferenceMap& map) override {
         map.Remap(rigid);
         map.Remap(fbx);

@@ -1,8 +1,10 @@
 #pragma once
 // An obstacle placed in a level piece: its kind, the speed change it gives and how it
-// breaks. Fields only for now; sounds and templates are resource names.
+// breaks. Sounds and templates are resource names.
 #include "core/Enums.h"
 #include "platform/Object.h"
+
+struct Collision2D;
 
 struct ObstacleDefaults {
     float cutRate = -1;  // one unit a second slower
@@ -21,4 +23,12 @@ public:
     bool wasEnable = false;      // a one-shot obstacle already used
 
     void ReadFields(const nlohmann::json& fields) override;
+
+    // The hero hits it (also the mount and shield contacts): broken under protection, else
+    // fire and rock kill.
+    void PlayerThowHandle();
+    void Explode();
+    void HandleRiver(const Collision2D& collision);  // also from the rhino's contact
+    void CutRate();    // the speed change and the sound
+    void Collision();  // removed with sound and effect
 };
