@@ -22,6 +22,7 @@
 #include "world/Item.h"
 #include "world/Obstacle.h"
 #include "world/VineGrab.h"
+#include "world/WorldArt.h"
 
 namespace {
 using nlohmann::json;
@@ -459,18 +460,25 @@ void BuildThing(const TiledMap& map, const Planned& p, GameObject* parent) {
     GameObject* g = NewObject(parent, p, kindName);
     const json fields = FieldsOf(o.properties);
     Shape(map, p, g);
+    const Vector2 size = o.shape == TiledShape::Point ? Vector2{} : map.WorldSize(o);
+    bool dressed = false;
     switch (p.thing->thing) {
-        case Thing::Item: g->AddComponent<Item>()->ReadFields(fields); break;
+        case Thing::Item: {
+            auto* item = g->AddComponent<Item>();
+            item->ReadFields(fields);
+            dressed = WorldArt::DressItem(g, *item, size);
+            break;
+        }
         case Thing::Enemy: {
             auto* enemy = g->AddComponent<Enemy>();
             enemy->ReadFields(fields);
             if (EnemyMoves(enemy->enemyType)) g->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+            dressed = WorldArt::DressEnemy(g, *enemy, size);
             break;
         }
         case Thing::Obstacle: {
             auto* obstacle = g->AddComponent<Obstacle>();
             obstacle->ReadFields(fields);
-            const Vector2 size = map.WorldSize(o);
             if (obstacle->obstacleType == ObstacleType::Vines) {
                 // Hangs from its top: kinematic until the hero grabs it, then it swings there.
                 g->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
@@ -484,10 +492,11 @@ void BuildThing(const TiledMap& map, const Planned& p, GameObject* parent) {
                 RectangleArt(art, kRiverLook, size);
                 return;
             }
+            dressed = WorldArt::DressObstacle(g, *obstacle, size);
             break;
         }
     }
-    Marker(g, map, p);
+    if (!dressed) Marker(g, map, p);
 }
 
 std::string StemOf(const std::string& source) { return std::filesystem::path(source).stem().string(); }

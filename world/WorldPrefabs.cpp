@@ -1,0 +1,5 @@
+#include "world/WorldPrefabs.h"
+
+namespace WorldPrefabs {
+GameObject* Spawn(const std::string&, Vector3) { return nullptr; }
+}  // namespace WorldPrefabs
