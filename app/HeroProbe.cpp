@@ -37,6 +37,14 @@ HeroSample SampleHero() {
     s.completed = hero->isCompleted;
     s.dead = hero->playerStates == PlayerStates::Dead && !hero->isCompleted;
     s.runSpeed = hero->runSpeed + hero->cutRate + hero->addRate;
+    s.skateboard = hero->usingSkateboard;
+    s.carpet = hero->usingFlyingCarpet;
+    s.rhino = hero->usingRhino;
+    s.bird = hero->usingBird;
+    s.apple = hero->usingApple;
+    s.protect = hero->usingProtect;
+    s.key = hero->haveKey;
+    s.jumpSpeed = hero->jumpSpeed + (hero->usingSkateboard || hero->usingRhino ? 3 : 0);
     s.metres = Modules::runEndless && PagePlay::Instance ? PagePlay::Instance->numMetter
                                                          : static_cast<int>(std::floor(s.position.x));
     return s;

@@ -9,7 +9,7 @@ PACKAGES=(
   libbox2d-dev libpugixml-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-core
-  tiled xvfb xauth
+  tiled xvfb xauth jq
 )
 
 missing=()

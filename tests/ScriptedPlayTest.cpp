@@ -22,6 +22,8 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
+#include "world/Obstacle.h"
+#include "ChildGame.h"
 
 namespace fs = std::filesystem;
 
@@ -280,7 +282,12 @@ struct LookaheadWorld : ::testing::Test {
         Box("step", {20, -3}, {2, 0.5f}, "Default");
         Box("platform", {3, -1}, {6.5f, 0.4f}, "Default")->gameObject()->AddComponent<PlatformEffector2D>();
         Box("spider", {25, -2.5f}, {0.6f, 0.6f}, "Enemy")->SetIsTrigger(true);
-        Box("fire", {-12, -3}, {0.8f, 0.8f}, "Obstacle")->SetIsTrigger(true);
+        Kind(Box("fire", {-12, -3}, {0.8f, 0.8f}, "Obstacle"), ObstacleType::Fire);
+        Kind(Box("box", {-16, -3}, {1, 1}, "Obstacle"), ObstacleType::WoodBox);
+    }
+    static void Kind(BoxCollider2D* box, ObstacleType type) {
+        box->SetIsTrigger(true);
+        box->gameObject()->AddComponent<Obstacle>()->obstacleType = type;
     }
     void TearDown() override { Engine::Reset(); }
     // Lower-left corner and size.
@@ -302,7 +309,6 @@ TEST_F(LookaheadWorld, FindsGapsStepsAndPlatformsTheWayTheHeroMeetsThem) {
         {"running off the platform comes down in the river", {5, -0.6f}, 4.5f, true},
         {"the step after the river", {15, -3}, 5, false},
         {"past the step, the floor's end is a fall", {22.5f, -2.5f}, 7.5f, true},
-        {"a fire in the way, though only a trigger", {-20, -3}, 8, false},
         {"nothing within reach", {-10, -3}, 1e9f, false},
     };
     for (const auto& c : cases) {
@@ -322,35 +328,15 @@ TEST_F(LookaheadWorld, FindsGapsStepsAndPlatformsTheWayTheHeroMeetsThem) {
     EXPECT_FALSE(look.SafeStretch(8, 12, -3));
     EXPECT_FALSE(look.SafeStretch(18, 21, -3)) << "a step inside the stretch";
     EXPECT_TRUE(look.Enemy({25.3f, -2}, 0.5f)) << "enemy triggers count";
+    // Obstacles are hazards by kind: the fire, a trigger, is; the wood box before it is run through.
+    const Hazard fire = look.FirstHazard({-20, -3}, true);
+    EXPECT_TRUE(fire.found);
+    EXPECT_NEAR(fire.nearX, -12, 0.02f);  // the shape's skin
+    EXPECT_NEAR(fire.top, -2.2f, 0.02f);
+    EXPECT_FALSE(fire.enemy);
+    EXPECT_FALSE(look.FirstHazard({-20, -3}, false).found) << "on the rhino obstacles are smashed";
     EXPECT_FALSE(Physics2D::queriesHitTriggers) << "and the game's own queries still skip them";
 }
-
-// The built game as a child process: what a player or a script sees, exit code and stdout.
-namespace {
-struct ChildRun {
-    int exitCode = -1;
-    std::string out;
-};
-
-ChildRun Zumbora(const std::string& args) {
-    const std::string cmd = std::string(ZUMBORA_BINARY_DIR) + "/zumbora " + args + " 2>&1";
-    ChildRun r;
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, pipe)) r.out += buf;
-    const int status = ::pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-}  // namespace
 
 TEST(ScriptedPlayGame, AutoplayFinishesLevelOneAndItsRecordingReplaysFrameForFrame) {
     TempDir dir;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/PagePlay.h"
+#include "platform/Camera.h"
 #include "platform/Physics2D.h"
 #include "platform/UI.h"
 #include "platform/UIAnimation.h"
@@ -31,7 +32,9 @@ AutoPlayer::Panel AutoPlayer::PanelUp(Vector2& button) {
     return Panel::Ready;
 }
 
-void AutoPlayer::Think(int /*frame*/, const HeroSample& hero, std::vector<PointerEvent>& out) {
+void AutoPlayer::Think(int frame, const HeroSample& hero, std::vector<PointerEvent>& out) {
+    frame_ = frame;
+    jumpSpeed_ = hero.jumpSpeed > 0 ? hero.jumpSpeed : d_.jumpSpeed;
     Decide(hero);
     for (const PointerEvent& e : finger_.Frame()) out.push_back(e);
 }
@@ -42,7 +45,7 @@ bool AutoPlayer::OnGround(const HeroSample& hero) const {
 
 float AutoPlayer::AirTime() const {
     const float g = Gravity();
-    return g > 0 ? 2 * d_.jumpSpeed / g : 1;
+    return g > 0 ? 2 * jumpSpeed_ / g : 1;
 }
 
 float AutoPlayer::Gravity() const { return std::fabs(Physics2D::gravity().y); }
@@ -58,7 +61,7 @@ bool AutoPlayer::LandsSafely(Vector2 feet, Vector2 velocity, float margin) const
 
 bool AutoPlayer::JumpLandsSafely(const HeroSample& hero) const {
     const Vector2 takeoff{hero.position.x + hero.runSpeed * d_.jumpDelay, hero.position.y};
-    return LandsSafely(takeoff, {hero.runSpeed, d_.jumpSpeed});
+    return LandsSafely(takeoff, {hero.runSpeed, jumpSpeed_});
 }
 
 bool AutoPlayer::JumpPathHitsEnemy(const HeroSample& hero) const {
@@ -66,7 +69,7 @@ bool AutoPlayer::JumpPathHitsEnemy(const HeroSample& hero) const {
     const float air = AirTime();
     for (float t = 0; t <= air; t += 0.1f) {
         const Vector2 body{hero.position.x + hero.runSpeed * (d_.jumpDelay + t),
-                           hero.position.y + 0.55f + d_.jumpSpeed * t - 0.5f * g * t * t};
+                           hero.position.y + 0.55f + jumpSpeed_ * t - 0.5f * g * t * t};
         if (look_.Enemy(body, d_.enemyRadius)) return true;
     }
     return false;
@@ -77,7 +80,7 @@ bool AutoPlayer::JumpPathHitsEnemy(const HeroSample& hero) const {
 bool AutoPlayer::PlatformInReach(const HeroSample& hero) const {
     const Vector2 f = hero.position;
     const float g = std::fabs(Physics2D::gravity().y);
-    const float v = d_.jumpSpeed;
+    const float v = jumpSpeed_;
     const float low = f.y + 0.8f, high = f.y + std::min(d_.platformRise, v * v / (2 * g) - 0.2f);
     for (float dx = 1; dx <= hero.runSpeed * (d_.jumpDelay + AirTime()); dx += look_.defaults().step) {
         float top = 0;
@@ -114,6 +117,40 @@ void AutoPlayer::Jump(const HeroSample& hero) {
     }
 }
 
+// Seconds a jump takes to lift the feet `height` over the takeoff; the apex's when out of reach.
+float AutoPlayer::ClimbTime(float height, float jumpSpeed) const {
+    const float g = Gravity();
+    if (g <= 0) return 0;
+    const float disc = jumpSpeed * jumpSpeed - 2 * g * height;
+    return disc > 0 ? (jumpSpeed - std::sqrt(disc)) / g : jumpSpeed / g;
+}
+
+// The carpet goes where the finger is; the bird falls slowly and flaps at each tap.
+bool AutoPlayer::Ride(const HeroSample& hero) {
+    if (hero.carpet) {
+        const Camera* cam = Camera::main();
+        if (!cam) return true;
+        Vector2 at = cam->WorldToScreenPoint(Vector2{hero.position.x + 2, d_.carpetY});
+        at.x += (frame_ % 2) * 3.0f;  // a finger that keeps moving keeps steering
+        finger_.DragTo(at);
+        steering_ = true;
+        gliding_ = false;
+        return true;
+    }
+    if (steering_) {
+        finger_.Release();  // the carpet is gone: its end throws the hero up, the glide rules take over
+        steering_ = false;
+    }
+    if (hero.bird) {
+        gliding_ = false;
+        if (finger_.busy()) return true;
+        if (finger_.down()) finger_.Release();
+        if (hero.position.y < d_.birdY && hero.velocity.y < 1) finger_.Tap(2);
+        return true;
+    }
+    return false;
+}
+
 void AutoPlayer::Decide(const HeroSample& hero) {
     if (!hero.present) return;
     if (hero.dead || hero.completed) {
@@ -134,7 +171,10 @@ void AutoPlayer::Decide(const HeroSample& hero) {
         if (!finger_.busy()) finger_.Tap();  // a level waits for the first touch
         return;
     }
-    if (hero.state == "Surf" || hero.onVine || finger_.busy()) return;
+    boardFrames_ = hero.skateboard ? boardFrames_ + 1 : 0;
+    look_.SetWaterIsGround(hero.skateboard && boardFrames_ / 60.0f < d_.boardTime - d_.boardSpare);
+    if (hero.state == "Surf" || hero.onVine) return;
+    if (Ride(hero) || finger_.busy()) return;
     const Vector2 f = hero.position;
 
     // Caught on a corner or a wall: no way forward for a while. Drop, then jump.
@@ -183,19 +223,29 @@ void AutoPlayer::Decide(const HeroSample& hero) {
     }
 
     const Problem p = look_.FirstProblem(f, hero.runSpeed);
-    if (hero.canSurf && hero.state == "Run" && (!p || p.distance > d_.surfRun) && look_.SafeStretch(f.x, f.x + d_.surfRun, f.y)) {
+    const Hazard hz = look_.FirstHazard(f, !hero.rhino);
+    // A surf flies level for a while and beats what it meets: it wants safe ground where it ends.
+    if (hero.canSurf && hero.state == "Run" && look_.Safe(look_.Ground(f.x + d_.surfRun, f.y), f.y)) {
         finger_.SwipeRight();
         return;
+    }
+    if (hz.found && hero.state == "Run") {
+        const float closing = hero.runSpeed - hz.speedX;
+        const float lift = ClimbTime(hz.top - f.y + d_.hazardMargin, jumpSpeed_);
+        const float lead = closing * (lift + d_.jumpDelay) + d_.bodyHalfWidth + d_.hazardMargin;
+        if (hz.nearX - f.x <= lead) {
+            Jump(hero);
+            return;
+        }
     }
     if (hero.state == "Run" && OnPlatformThatEnds(hero)) {
         finger_.SwipeDown();
         return;
     }
     const bool mustJump = p && p.distance <= (p.gap ? d_.gapLead : d_.hurdleLead);
-    const bool enemyAhead = look_.Enemy({f.x + d_.hurdleLead, f.y + 0.5f}, 0.5f);
     const bool wantJump = PlatformInReach(hero) ||
                           look_.Vine({f.x + 0.5f * hero.runSpeed * AirTime(), f.y + d_.vineReach - 0.5f}, 1.0f);
     // A gap at the feet leaves no choice; otherwise wait until the jump's path is clear of enemies.
     if (mustJump && p.gap) Jump(hero);
-    else if ((mustJump || enemyAhead || wantJump) && !JumpPathHitsEnemy(hero)) Jump(hero);
+    else if ((mustJump || wantJump) && !JumpPathHitsEnemy(hero)) Jump(hero);
 }

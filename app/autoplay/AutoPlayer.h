@@ -10,8 +10,16 @@
 //   - falling towards water, a fall or a step: press and hold to glide;
 //   - on the ground with a full surf meter and a clear stretch ahead: swipe right;
 //   - on a one-way platform that ends ahead, with safe ground below: swipe down to drop;
+//   - on the flying carpet: hold the finger at a safe height and steer with it; on the bird:
+//     flap (tap) whenever it sinks below its height;
+//   - with a full surf meter: swipe right when the surf ends over safe ground (a surfing
+//     hero beats whatever it meets: natives count for the goals);
+//   - a fire, rock, column, cliff, locked door or an enemy ahead: jump just early enough to
+//     clear its top, allowing for how fast it comes at the hero (the rhino smashes obstacles,
+//     so it jumps enemies only); boxes, bushes, webs and switches are run through;
 //   - a gap or a step up just ahead, a vine or a platform in reach: jump, and hold on to
-//     glide when the jump alone would come down in water or a fall.
+//     glide when the jump alone would come down in water or a fall. While the skateboard
+//     rides with time to spare, water is ground.
 // It never calls the hero; it only reads what the hero probe and the screen show.
 #include <vector>
 
@@ -28,13 +36,18 @@ struct AutoPlayerDefaults {
     float bodyHalfWidth = 0.35f;  // and before it, where the body's back comes down
     float releaseFall = -1;     // the fall speed a glide lets go with
     float letGoMargin = 0.5f;   // more room wanted to let go than to keep falling, so the finger does not flutter
-    float surfRun = 7;          // clear ground wanted ahead before surfing
+    float surfRun = 6;          // a surf ends about this far ahead, over ground that must be safe
     float platformEndLead = 1.2f;  // drop when the platform ends this close
     float platformRise = 2.6f;  // platforms up to this far over the feet are worth a jump
     float vineReach = 3;        // look this far up and ahead for a vine to catch
     float enemyRadius = 0.7f;   // how close to the jump's path an enemy may be
     float platformMargin = 0.6f;  // platform wanted on both sides of a landing on it
     int stuckFrames = 20;       // no forward motion this long: try to get loose
+    float hazardMargin = 0.2f;  // clearance wanted over a hazard's top and before its edge
+    float carpetY = -0.6f;      // the carpet's cruising height (world y), over fires and doors
+    float birdY = -1.3f;        // the bird flaps below this height, under hanging spiders
+    float boardTime = 10;       // how long a skateboard rides
+    float boardSpare = 3;       // water stops being ground this long before the board ends
 };
 
 class AutoPlayer {
@@ -58,6 +71,8 @@ private:
     bool PlatformInReach(const HeroSample& hero) const;
     bool OnPlatformThatEnds(const HeroSample& hero) const;
     void Jump(const HeroSample& hero);
+    float ClimbTime(float height, float jumpSpeed) const;
+    bool Ride(const HeroSample& hero);  // true: a mount steers this frame
 
     AutoPlayerDefaults d_;
     Lookahead look_;
@@ -66,4 +81,8 @@ private:
     int glideFrames_ = 0;
     int stuckFrames_ = 0;
     float lastX_ = 0;
+    float jumpSpeed_ = 11;  // this frame's, from the hero
+    int boardFrames_ = 0;   // frames the board has ridden
+    bool steering_ = false; // the finger is down on the carpet
+    int frame_ = 0;
 };

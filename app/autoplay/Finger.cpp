@@ -17,9 +17,9 @@ void Finger::Send(PointerEvent::Type type, Vector2 at) {
     out_.push_back(e);
 }
 
-void Finger::Tap() {
+void Finger::Tap(int frames) {
     Press();
-    tapLeft_ = d_.tapFrames;
+    tapLeft_ = frames > 0 ? frames : d_.tapFrames;
 }
 
 void Finger::TapAt(Vector2 screenPx) {
@@ -53,6 +53,18 @@ void Finger::Swipe(Vector2 direction) {
     Send(PointerEvent::Type::Move, began);
     Send(PointerEvent::Type::Move, to);
     Send(PointerEvent::Type::Up, to);
+}
+
+void Finger::DragTo(Vector2 screenPx) {
+    if (!down_) {
+        at_ = screenPx;
+        Send(PointerEvent::Type::Down, screenPx);
+        down_ = true;
+        // The first move must leave the press point far enough to count as a drag.
+        screenPx.x += Screen::height * d_.dragStart * 2;
+    }
+    at_ = screenPx;
+    Send(PointerEvent::Type::Move, screenPx);
 }
 
 void Finger::SwipeDown() { Swipe({0, -1}); }

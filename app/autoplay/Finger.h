@@ -21,12 +21,14 @@ public:
     bool busy() const { return tapLeft_ > 0; }
     bool down() const { return down_; }
 
-    void Tap();         // press now, release after tapFrames
+    void Tap(int frames = 0);  // press now, release after `frames` (0: tapFrames)
     void TapAt(Vector2 screenPx);  // the same at a point (a button), not the usual place
     void Press();       // press and hold
     void Release();
     void SwipeDown();   // press, start a drag, move down past the threshold and lift, in one frame
     void SwipeRight();
+    // Held down and moved to the point (pressing first): a steering finger.
+    void DragTo(Vector2 screenPx);
 
     // The events of this frame, then clears them.
     std::vector<PointerEvent> Frame();

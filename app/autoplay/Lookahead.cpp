@@ -7,6 +7,9 @@
 #include "platform/Object.h"
 #include "platform/Physics2D.h"
 #include "platform/PlatformEffector2D.h"
+#include "platform/Rigidbody2D.h"
+#include "world/Enemy.h"
+#include "world/Obstacle.h"
 
 Lookahead::Lookahead(LookaheadDefaults d)
     : groundMask_(Layers::Mask({"Default", "Ground", "Ground-Force", "Obstacle", "Water"})),
@@ -49,8 +52,8 @@ Problem Lookahead::FirstProblem(Vector2 feet, float speed, float from) const {
     for (float dx = from; dx <= d_.range; dx += d_.step) {
         const GroundSpot spot = Ground(feet.x + dx, feet.y);
         if (!Safe(spot, feet.y)) return gap(dx);
-        if (spot.top - lastTop > d_.hurdleRise ||
-            Overlaps({feet.x + dx, spot.top + d_.bodyHeight}, d_.bodyRadius, obstacleMask_)) {
+        // Obstacles in the way are hazards (FirstHazard) or are run through.
+        if (spot.top - lastTop > d_.hurdleRise) {
             p.distance = dx;
             return p;
         }
@@ -123,3 +126,67 @@ bool Lookahead::Overlaps(Vector2 at, float radius, int mask) const {
 
 bool Lookahead::Enemy(Vector2 at, float radius) const { return Overlaps(at, radius, enemyMask_); }
 bool Lookahead::Vine(Vector2 at, float radius) const { return Overlaps(at, radius, vineMask_); }
+
+namespace {
+bool Deadly(ObstacleType t) {
+    switch (t) {
+    case ObstacleType::Fire:
+    case ObstacleType::Rock:
+    case ObstacleType::StoneColumn:
+    case ObstacleType::Cliff:
+    case ObstacleType::Door: return true;
+    default: return false;  // boxes, bushes, webs and switches only slow; springs and bridges carry
+    }
+}
+}  // namespace
+
+std::vector<Hazard> Lookahead::Hazards(Vector2 centre, float radius, bool obstacles) const {
+    std::vector<Hazard> out;
+    const bool was = Physics2D::queriesHitTriggers;
+    Physics2D::queriesHitTriggers = true;
+    std::vector<Collider2D*> found;
+    Physics2D::OverlapCircleAll(centre, radius, obstacleMask_ | enemyMask_ | groundMask_, found);
+    Physics2D::queriesHitTriggers = was;
+    for (Collider2D* c : found) {
+        GameObject* g = c->gameObject();
+        if (!g) continue;
+        const Obstacle* o = g->GetComponent<Obstacle>();
+        const ::Enemy* e = g->GetComponent<::Enemy>();
+        // A child collider (a mole's attack, a spider's body) belongs to its parent's enemy.
+        for (GameObject* up = g->parent(); !o && !e && up; up = up->parent()) e = up->GetComponent<::Enemy>();
+        Hazard h;
+        if (o) {
+            if (!obstacles || o->wasEnable || !Deadly(o->obstacleType)) continue;
+        } else if (e) {
+            // The wave and the gorilla come from behind and are not jumped; a beaten enemy is harmless.
+            if (e->wasEnable || e->enemyType == EnemyType::Wave || e->enemyType == EnemyType::Gorilla ||
+                e->enemyType == EnemyType::GorillaBack)
+                continue;
+            h.enemy = true;
+        } else {
+            continue;
+        }
+        const Rect b = c->bounds();
+        if (b.width <= 0 && b.height <= 0) continue;
+        h.found = true;
+        h.nearX = b.x;
+        h.farX = b.x + b.width;
+        h.bottom = b.y;
+        h.top = b.y + b.height;
+        if (e && e->enemyType == EnemyType::Mole) h.top = std::max(h.top, b.y + d_.moleRise);
+        if (const Rigidbody2D* body = c->attachedRigidbody()) h.speedX = body->velocity().x;
+        out.push_back(h);
+    }
+    return out;
+}
+
+Hazard Lookahead::FirstHazard(Vector2 feet, bool obstacles) const {
+    const float reach = d_.range / 2;
+    Hazard best;
+    for (const Hazard& h : Hazards({feet.x + reach, feet.y + 1}, reach + 1, obstacles)) {
+        // In the way of a running body: ahead, and between its feet and its head.
+        if (h.farX < feet.x - 0.3f || h.top < feet.y + 0.05f || h.bottom > feet.y + 1.1f) continue;
+        if (!best.found || h.nearX < best.nearX) best = h;
+    }
+    return best;
+}

@@ -2,8 +2,10 @@
 // The bot's eyes: ray casts and overlap tests into the level's colliders around the hero.
 // Ground is what the hero can stand on (floors, one-way platforms, solid obstacles); water
 // (tag "Water") and a drop deeper than `maxDrop` are not safe ground. One-way platforms
-// over the hero's feet are seen through, since the hero runs under them. Obstacles the
-// hero would run into, solid or not (fire, a box, a bush), are hurdles to jump.
+// over the hero's feet are seen through, since the hero runs under them. Hazards are the
+// obstacles that kill or block and the enemies that are awake, with their own motion.
+#include <vector>
+
 #include "platform/Math.h"
 
 struct LookaheadDefaults {
@@ -11,11 +13,11 @@ struct LookaheadDefaults {
     float range = 14;        // how far ahead a scan looks
     float maxDrop = 4;       // deeper than this below the feet is a fall, not a step down
     float hurdleRise = 0.2f; // a rise this abrupt between two rays is a step to jump, not a slope
-    float bodyHeight = 0.5f, bodyRadius = 0.3f;  // where an obstacle in the way is looked for
     float castHeight = 5;    // rays start this far over the feet, above any jump
     float dropCheck = 0.5f;  // a step down deeper than this is followed to where the fall lands
     float flightStep = 0.04f;  // seconds between the points of a predicted flight
     float flightTime = 4;    // a flight that has not come down by then is a fall
+    float moleRise = 1.9f;   // how high a woken mole's attack reaches over its mound
 };
 
 struct GroundSpot {
@@ -23,6 +25,16 @@ struct GroundSpot {
     bool water = false;
     bool oneWay = false;  // a platform the hero can drop through
     float top = 0;        // the surface's y
+};
+
+// Something the hero must not touch: a fire, rock, column, cliff or locked door, or an
+// awake enemy. Harmless obstacles (boxes, bushes, webs, switches) are run through.
+struct Hazard {
+    bool found = false;
+    float nearX = 0, farX = 0;  // its extent along x now
+    float bottom = 0, top = 0;  // and up (a mole counts as risen)
+    float speedX = 0;           // its own motion: natives and stones come at the hero
+    bool enemy = false;
 };
 
 struct Problem {
@@ -38,7 +50,7 @@ public:
     // The ground at x, looking down from `feetY` + castHeight.
     GroundSpot Ground(float x, float feetY) const;
     bool Safe(const GroundSpot& g, float feetY) const {
-        return g.found && !g.water && g.top >= feetY - d_.maxDrop;
+        return g.found && (!g.water || waterIsGround_) && g.top >= feetY - d_.maxDrop;
     }
     // The first gap or hurdle between `from` and `from` + range, measured from `from`. A step
     // down counts as a gap when running off it at `speed` comes down where it is not safe.
@@ -54,6 +66,11 @@ public:
     bool LevelStretch(float x0, float x1, float top) const;
     // Something on the "Enemy" layer within `radius` of the point.
     bool Enemy(Vector2 at, float radius) const;
+    // The nearest hazard ahead of `feet`, within range, that a body running there would hit.
+    // `obstacles` false: the hero smashes obstacles (the rhino), only enemies count.
+    Hazard FirstHazard(Vector2 feet, bool obstacles) const;
+    // While the board rides, water is ground like any other.
+    void SetWaterIsGround(bool on) { waterIsGround_ = on; }
     // A vine's trigger within `radius` of the point.
     bool Vine(Vector2 at, float radius) const;
 
@@ -61,6 +78,8 @@ public:
 
 private:
     bool Overlaps(Vector2 at, float radius, int mask) const;
+    std::vector<Hazard> Hazards(Vector2 centre, float radius, bool obstacles) const;
     int groundMask_, obstacleMask_, enemyMask_, vineMask_;
+    bool waterIsGround_ = false;
     LookaheadDefaults d_;
 };
