@@ -34,6 +34,7 @@ AutoPlayer::Panel AutoPlayer::PanelUp(Vector2& button) {
 
 void AutoPlayer::Think(int frame, const HeroSample& hero, std::vector<PointerEvent>& out) {
     frame_ = frame;
+    hero_ = hero;
     jumpSpeed_ = hero.jumpSpeed > 0 ? hero.jumpSpeed : d_.jumpSpeed;
     Decide(hero);
     for (const PointerEvent& e : finger_.Frame()) out.push_back(e);
@@ -55,8 +56,13 @@ bool AutoPlayer::LandsSafely(Vector2 feet, Vector2 velocity, float margin) const
     const GroundSpot land = look_.Landing(feet, velocity, Gravity(), landX);
     // The body is wider than its feet: it wants level ground on both sides of the landing.
     // From high up the ground may lie further down than a step: the flight found it, so it is no fall.
-    return land.found && !land.water &&
-           look_.LevelStretch(landX - d_.bodyHalfWidth - margin, landX + d_.landingMargin + margin, land.top);
+    if (!look_.Safe(land, land.top) ||
+        !look_.LevelStretch(landX - d_.bodyHalfWidth - margin, landX + d_.landingMargin + margin, land.top))
+        return false;
+    // Nor may it come down on a hazard, or so close before one that there is no room to jump it.
+    const Hazard next = look_.FirstHazard({landX - 1, land.top}, !hero_.rhino);
+    return !next.found || next.farX < landX - d_.bodyHalfWidth - margin ||
+           next.nearX > landX + d_.hazardRoom + margin;
 }
 
 bool AutoPlayer::JumpLandsSafely(const HeroSample& hero) const {

@@ -44,6 +44,7 @@ struct AutoPlayerDefaults {
     float platformMargin = 0.6f;  // platform wanted on both sides of a landing on it
     int stuckFrames = 20;       // no forward motion this long: try to get loose
     float hazardMargin = 0.2f;  // clearance wanted over a hazard's top and before its edge
+    float hazardRoom = 2.2f;    // a landing wants this much room before the next hazard
     float carpetY = -0.6f;      // the carpet's cruising height (world y), over fires and doors
     float birdY = -1.3f;        // the bird flaps below this height, under hanging spiders
     float boardTime = 10;       // how long a skateboard rides
@@ -85,4 +86,5 @@ private:
     int boardFrames_ = 0;   // frames the board has ridden
     bool steering_ = false; // the finger is down on the carpet
     int frame_ = 0;
+    HeroSample hero_;       // this frame's
 };

@@ -102,7 +102,7 @@ bool Lookahead::SafeStretch(float x0, float x1, float feetY) const {
 bool Lookahead::LevelStretch(float x0, float x1, float top) const {
     for (float x = x0; x <= x1; x += d_.step) {
         const GroundSpot g = Ground(x, top + 0.1f);
-        if (!g.found || g.water || std::fabs(g.top - top) > d_.hurdleRise) return false;
+        if (!g.found || (g.water && !waterIsGround_) || std::fabs(g.top - top) > d_.hurdleRise) return false;
     }
     return true;
 }
