@@ -59,7 +59,9 @@ bool AutoPlayer::LandsSafely(Vector2 feet, Vector2 velocity, float margin) const
     if (!look_.Safe(land, land.top) ||
         !look_.LevelStretch(landX - d_.bodyHalfWidth - margin, landX + d_.landingMargin + margin, land.top))
         return false;
-    // Nor may it come down on a hazard, or so close before one that there is no room to jump it.
+    // Nor may it pass through a hazard on the way, come down on one, or so close before one
+    // that there is no room to jump it.
+    if (look_.FlightHitsHazard(feet, velocity, Gravity(), landX, !hero_.rhino)) return false;
     const Hazard next = look_.FirstHazard({landX - 1, land.top}, !hero_.rhino);
     return !next.found || next.farX < landX - d_.bodyHalfWidth - margin ||
            next.nearX > landX + d_.hazardRoom + margin;

@@ -190,3 +190,19 @@ Hazard Lookahead::FirstHazard(Vector2 feet, bool obstacles) const {
     }
     return best;
 }
+
+bool Lookahead::FlightHitsHazard(Vector2 feet, Vector2 velocity, float gravity, float untilX, bool obstacles) const {
+    const float reach = std::max(1.0f, (untilX - feet.x) / 2 + 1);
+    const std::vector<Hazard> near = Hazards({(feet.x + untilX) / 2, feet.y}, reach + 3, obstacles);
+    if (near.empty()) return false;
+    Vector2 at = feet, v = velocity;
+    for (float t = 0; t < d_.flightTime && at.x <= untilX; t += d_.flightStep) {
+        for (const Hazard& h : near)
+            if (at.x + d_.bodyHalfWidth > h.nearX + h.speedX * t && at.x - d_.bodyHalfWidth < h.farX + h.speedX * t &&
+                at.y + d_.bodyTall > h.bottom && at.y < h.top)
+                return true;
+        at = {at.x + v.x * d_.flightStep, at.y + v.y * d_.flightStep};
+        v.y -= gravity * d_.flightStep;
+    }
+    return false;
+}

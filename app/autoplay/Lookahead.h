@@ -17,6 +17,7 @@ struct LookaheadDefaults {
     float dropCheck = 0.5f;  // a step down deeper than this is followed to where the fall lands
     float flightStep = 0.04f;  // seconds between the points of a predicted flight
     float flightTime = 4;    // a flight that has not come down by then is a fall
+    float bodyHalfWidth = 0.3f, bodyTall = 1.0f;  // the hero's box, for flights past hazards
     float moleRise = 1.9f;   // how high a woken mole's attack reaches over its mound
 };
 
@@ -69,6 +70,8 @@ public:
     // The nearest hazard ahead of `feet`, within range, that a body running there would hit.
     // `obstacles` false: the hero smashes obstacles (the rhino), only enemies count.
     Hazard FirstHazard(Vector2 feet, bool obstacles) const;
+    // Whether a body flying from `feet` at `velocity` meets a hazard before it reaches `untilX`.
+    bool FlightHitsHazard(Vector2 feet, Vector2 velocity, float gravity, float untilX, bool obstacles) const;
     // While the board rides, water is ground like any other.
     void SetWaterIsGround(bool on) { waterIsGround_ = on; }
     // A vine's trigger within `radius` of the point.
