@@ -52,7 +52,7 @@ GameObject* Banana(Vector3 position) {
 GameObject* Effect(const std::string& name, Vector3 position) {
     const std::string stem = std::filesystem::path(name).stem().string();
     auto data = SkeletonCache::Get(stem);
-    if (!data) return Fail(name, "the skeleton cannot be read");
+    if (!data) return nullptr;  // the reader has said why
     if (data->Animations().empty()) return Fail(name, "the skeleton has no animation to play");
     GameObject* g = GameObject::Create(stem);
     g->transform().SetPosition(position);

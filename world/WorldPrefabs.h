@@ -4,7 +4,7 @@
 // (a skeleton such as "Skeletons/sparkle.json", whose first animation, "animation" when it
 // has one, plays once and leaves the object standing; or a picture, "Sprites/....svg") or
 // the built-in template "banana" (a banana item as pieces have it). An unknown or
-// unreadable name gives one error line and no object.
+// unreadable name gives one error line (the reader's, for a malformed file) and no object.
 #include <string>
 
 #include "platform/Math.h"
