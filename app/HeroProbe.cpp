@@ -37,6 +37,7 @@ HeroSample SampleHero() {
     s.completed = hero->isCompleted;
     s.dead = hero->playerStates == PlayerStates::Dead && !hero->isCompleted;
     s.runSpeed = hero->runSpeed + hero->cutRate + hero->addRate;
+    s.waveSpeed = hero->runSpeed;
     s.skateboard = hero->usingSkateboard;
     s.carpet = hero->usingFlyingCarpet;
     s.rhino = hero->usingRhino;

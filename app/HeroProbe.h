@@ -17,6 +17,7 @@ struct HeroSample {
     bool dead = false;       // fallen (not the run-out after the finish)
     bool completed = false;  // the level-end trigger was reached
     float runSpeed = 5;      // this frame's forward speed on foot
+    float waveSpeed = 5;     // the level's run speed, which the chasing wave keeps whatever slows the hero
     float jumpSpeed = 11;    // a jump's launch speed now (mounts add to it)
     // What the hero rides or holds: they change which ground is safe and how it is steered.
     bool skateboard = false, carpet = false, rhino = false, bird = false, apple = false;

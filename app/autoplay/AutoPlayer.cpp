@@ -61,10 +61,17 @@ bool AutoPlayer::LandsSafely(Vector2 feet, Vector2 velocity, float margin) const
         return false;
     // Nor may it pass through a hazard on the way, come down on one, or so close before one
     // that there is no room to jump it.
-    if (look_.FlightHitsHazard(feet, velocity, Gravity(), landX, !hero_.rhino)) return false;
-    const Hazard next = look_.FirstHazard({landX - 1, land.top}, !hero_.rhino);
+    if (look_.FlightHitsHazard(feet, velocity, Gravity(), landX, !hero_.rhino, avoidSlowing_)) return false;
+    const Hazard next = look_.FirstHazard({landX - 1, land.top}, !hero_.rhino, avoidSlowing_);
     return !next.found || next.farX < landX - d_.bodyHalfWidth - margin ||
            next.nearX > landX + d_.hazardRoom + margin;
+}
+
+// How far before a hazard's near edge a jump from `feetY` must start to clear its top.
+float AutoPlayer::HazardLead(const Hazard& h, float feetY) const {
+    const float closing = hero_.runSpeed - h.speedX;
+    const float lift = ClimbTime(h.top - feetY + d_.hazardMargin, jumpSpeed_);
+    return closing * (lift + d_.jumpDelay) + d_.bodyHalfWidth + d_.hazardMargin;
 }
 
 bool AutoPlayer::JumpLandsSafely(const HeroSample& hero) const {
@@ -179,6 +186,9 @@ void AutoPlayer::Decide(const HeroSample& hero) {
         if (!finger_.busy()) finger_.Tap();  // a level waits for the first touch
         return;
     }
+    // Boxes, bushes and webs are run through for the goals, unless the wave is close behind:
+    // each one lets it gain a few units.
+    avoidSlowing_ = look_.WaveGap(hero.position.x) < d_.waveRoom;
     boardFrames_ = hero.skateboard ? boardFrames_ + 1 : 0;
     look_.SetWaterIsGround(hero.skateboard && boardFrames_ / 60.0f < d_.boardTime - d_.boardSpare);
     if (hero.state == "Surf" || hero.onVine) return;
@@ -231,17 +241,20 @@ void AutoPlayer::Decide(const HeroSample& hero) {
     }
 
     const Problem p = look_.FirstProblem(f, hero.runSpeed);
-    const Hazard hz = look_.FirstHazard(f, !hero.rhino);
+    const Hazard hz = look_.FirstHazard(f, !hero.rhino, avoidSlowing_);
     // A surf flies level for a while and beats what it meets: it wants safe ground where it ends.
-    if (hero.canSurf && hero.state == "Run" && look_.Safe(look_.Ground(f.x + d_.surfRun, f.y), f.y)) {
+    // A surf slower than the run lets the wave gain the difference, and a box, bush or web on
+    // its way still slows the hero: only with room to spare for both.
+    const Hazard slower = look_.FirstHazard(f, true, true);
+    const bool slowerInSurf = slower.found && slower.slows && slower.nearX - f.x < d_.surfRun;
+    const float surfCost = std::max(0.0f, hero.waveSpeed - d_.surfSpeed) * d_.surfTime + (slowerInSurf ? d_.slowCost : 0);
+    if (hero.canSurf && hero.state == "Run" && look_.Safe(look_.Ground(f.x + d_.surfRun, f.y), f.y) &&
+        look_.WaveGap(f.x) > d_.waveRoom + surfCost) {
         finger_.SwipeRight();
         return;
     }
     if (hz.found && hero.state == "Run") {
-        const float closing = hero.runSpeed - hz.speedX;
-        const float lift = ClimbTime(hz.top - f.y + d_.hazardMargin, jumpSpeed_);
-        const float lead = closing * (lift + d_.jumpDelay) + d_.bodyHalfWidth + d_.hazardMargin;
-        if (hz.nearX - f.x <= lead) {
+        if (hz.nearX - f.x <= HazardLead(hz, f.y)) {
             Jump(hero);
             return;
         }
@@ -251,8 +264,10 @@ void AutoPlayer::Decide(const HeroSample& hero) {
         return;
     }
     const bool mustJump = p && p.distance <= (p.gap ? d_.gapLead : d_.hurdleLead);
+    // A swing holds the hero back a while: no vine is sought with the wave close behind.
     const bool wantJump = PlatformInReach(hero) ||
-                          look_.Vine({f.x + 0.5f * hero.runSpeed * AirTime(), f.y + d_.vineReach - 0.5f}, 1.0f);
+                          (!avoidSlowing_ &&
+                           look_.Vine({f.x + 0.5f * hero.runSpeed * AirTime(), f.y + d_.vineReach - 0.5f}, 1.0f));
     // A gap at the feet leaves no choice; otherwise wait until the jump's path is clear of enemies.
     if (mustJump && p.gap) Jump(hero);
     else if ((mustJump || wantJump) && !JumpPathHitsEnemy(hero)) Jump(hero);

@@ -12,11 +12,13 @@
 //   - on a one-way platform that ends ahead, with safe ground below: swipe down to drop;
 //   - on the flying carpet: hold the finger at a safe height and steer with it; on the bird:
 //     flap (tap) whenever it sinks below its height;
-//   - with a full surf meter: swipe right when the surf ends over safe ground (a surfing
-//     hero beats whatever it meets: natives count for the goals);
+//   - with a full surf meter: swipe right when the surf ends over safe ground and the wave
+//     behind stays clear even if the surf is slower than the run (a surfing hero beats
+//     whatever it meets: natives count for the goals);
 //   - a fire, rock, column, cliff, locked door or an enemy ahead: jump just early enough to
 //     clear its top, allowing for how fast it comes at the hero (the rhino smashes obstacles,
-//     so it jumps enemies only); boxes, bushes, webs and switches are run through;
+//     so it jumps enemies only); boxes, bushes and webs are run through (they count for
+//     the goals) unless the wave is close behind, and jumped then;
 //   - a gap or a step up just ahead, a vine or a platform in reach: jump, and hold on to
 //     glide when the jump alone would come down in water or a fall. While the skateboard
 //     rides with time to spare, water is ground.
@@ -45,6 +47,9 @@ struct AutoPlayerDefaults {
     int stuckFrames = 20;       // no forward motion this long: try to get loose
     float hazardMargin = 0.2f;  // clearance wanted over a hazard's top and before its edge
     float hazardRoom = 2.2f;    // a landing wants this much room before the next hazard
+    float waveRoom = 7;         // the wave this close behind: nothing that slows is run through, no vine sought
+    float surfSpeed = 5, surfTime = 1;  // the hero's surf
+    float slowCost = 3;         // what a box, bush or web costs against the wave
     float carpetY = -0.6f;      // the carpet's cruising height (world y), over fires and doors
     float birdY = -1.3f;        // the bird flaps below this height, under hanging spiders
     float boardTime = 10;       // how long a skateboard rides
@@ -73,6 +78,7 @@ private:
     bool OnPlatformThatEnds(const HeroSample& hero) const;
     void Jump(const HeroSample& hero);
     float ClimbTime(float height, float jumpSpeed) const;
+    float HazardLead(const Hazard& h, float feetY) const;
     bool Ride(const HeroSample& hero);  // true: a mount steers this frame
 
     AutoPlayerDefaults d_;
@@ -87,4 +93,5 @@ private:
     bool steering_ = false; // the finger is down on the carpet
     int frame_ = 0;
     HeroSample hero_;       // this frame's
+    bool avoidSlowing_ = false;  // the wave is close: boxes, bushes and webs are hazards too
 };

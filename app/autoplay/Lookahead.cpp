@@ -135,12 +135,16 @@ bool Deadly(ObstacleType t) {
     case ObstacleType::StoneColumn:
     case ObstacleType::Cliff:
     case ObstacleType::Door: return true;
-    default: return false;  // boxes, bushes, webs and switches only slow; springs and bridges carry
+    default: return false;  // springs and bridges carry, switches do nothing
     }
+}
+
+bool Slows(ObstacleType t) {
+    return t == ObstacleType::WoodBox || t == ObstacleType::Bush || t == ObstacleType::Spiderweb;
 }
 }  // namespace
 
-std::vector<Hazard> Lookahead::Hazards(Vector2 centre, float radius, bool obstacles) const {
+std::vector<Hazard> Lookahead::Hazards(Vector2 centre, float radius, bool obstacles, bool slowing) const {
     std::vector<Hazard> out;
     const bool was = Physics2D::queriesHitTriggers;
     Physics2D::queriesHitTriggers = true;
@@ -156,7 +160,9 @@ std::vector<Hazard> Lookahead::Hazards(Vector2 centre, float radius, bool obstac
         for (GameObject* up = g->parent(); !o && !e && up; up = up->parent()) e = up->GetComponent<::Enemy>();
         Hazard h;
         if (o) {
-            if (!obstacles || o->wasEnable || !Deadly(o->obstacleType)) continue;
+            if (!obstacles || o->wasEnable || !(Deadly(o->obstacleType) || (slowing && Slows(o->obstacleType))))
+                continue;
+            h.slows = Slows(o->obstacleType);
         } else if (e) {
             // The wave and the gorilla come from behind and are not jumped; a beaten enemy is harmless.
             if (e->wasEnable || e->enemyType == EnemyType::Wave || e->enemyType == EnemyType::Gorilla ||
@@ -173,17 +179,22 @@ std::vector<Hazard> Lookahead::Hazards(Vector2 centre, float radius, bool obstac
         h.farX = b.x + b.width;
         h.bottom = b.y;
         h.top = b.y + b.height;
-        if (e && e->enemyType == EnemyType::Mole) h.top = std::max(h.top, b.y + d_.moleRise);
+        // A mole's attack rises out of its mound: count it as risen, from the mound up.
+        if (e && e->enemyType == EnemyType::Mole) {
+            const float mound = e->transform().position().y;
+            h.bottom = std::min(h.bottom, mound);
+            h.top = std::max(h.top, mound + d_.moleRise);
+        }
         if (const Rigidbody2D* body = c->attachedRigidbody()) h.speedX = body->velocity().x;
         out.push_back(h);
     }
     return out;
 }
 
-Hazard Lookahead::FirstHazard(Vector2 feet, bool obstacles) const {
+Hazard Lookahead::FirstHazard(Vector2 feet, bool obstacles, bool slowing) const {
     const float reach = d_.range / 2;
     Hazard best;
-    for (const Hazard& h : Hazards({feet.x + reach, feet.y + 1}, reach + 1, obstacles)) {
+    for (const Hazard& h : Hazards({feet.x + reach, feet.y + 1}, reach + 1, obstacles, slowing)) {
         // In the way of a running body: ahead, and between its feet and its head.
         if (h.farX < feet.x - 0.3f || h.top < feet.y + 0.05f || h.bottom > feet.y + 1.1f) continue;
         if (!best.found || h.nearX < best.nearX) best = h;
@@ -191,9 +202,10 @@ Hazard Lookahead::FirstHazard(Vector2 feet, bool obstacles) const {
     return best;
 }
 
-bool Lookahead::FlightHitsHazard(Vector2 feet, Vector2 velocity, float gravity, float untilX, bool obstacles) const {
+bool Lookahead::FlightHitsHazard(Vector2 feet, Vector2 velocity, float gravity, float untilX, bool obstacles,
+                                 bool slowing) const {
     const float reach = std::max(1.0f, (untilX - feet.x) / 2 + 1);
-    const std::vector<Hazard> near = Hazards({(feet.x + untilX) / 2, feet.y}, reach + 3, obstacles);
+    const std::vector<Hazard> near = Hazards({(feet.x + untilX) / 2, feet.y}, reach + 3, obstacles, slowing);
     if (near.empty()) return false;
     Vector2 at = feet, v = velocity;
     for (float t = 0; t < d_.flightTime && at.x <= untilX; t += d_.flightStep) {
@@ -205,4 +217,12 @@ bool Lookahead::FlightHitsHazard(Vector2 feet, Vector2 velocity, float gravity, 
         v.y -= gravity * d_.flightStep;
     }
     return false;
+}
+
+float Lookahead::WaveGap(float heroX) const {
+    const ::Enemy* wave = ::Enemy::Wave;
+    const Collider2D* c = wave && wave->gameObject() ? wave->gameObject()->GetComponent<Collider2D>() : nullptr;
+    if (!c) return 1e9f;
+    const Rect b = c->bounds();
+    return heroX - d_.bodyHalfWidth - (b.x + b.width);
 }

@@ -29,13 +29,14 @@ struct GroundSpot {
 };
 
 // Something the hero must not touch: a fire, rock, column, cliff or locked door, or an
-// awake enemy. Harmless obstacles (boxes, bushes, webs, switches) are run through.
+// enemy not yet beaten. Boxes, bushes and webs only slow the hero; switches do nothing.
 struct Hazard {
     bool found = false;
     float nearX = 0, farX = 0;  // its extent along x now
     float bottom = 0, top = 0;  // and up (a mole counts as risen)
     float speedX = 0;           // its own motion: natives and stones come at the hero
     bool enemy = false;
+    bool slows = false;  // a box, bush or web: only costs speed
 };
 
 struct Problem {
@@ -68,10 +69,14 @@ public:
     // Something on the "Enemy" layer within `radius` of the point.
     bool Enemy(Vector2 at, float radius) const;
     // The nearest hazard ahead of `feet`, within range, that a body running there would hit.
-    // `obstacles` false: the hero smashes obstacles (the rhino), only enemies count.
-    Hazard FirstHazard(Vector2 feet, bool obstacles) const;
+    // `obstacles` false: the hero smashes obstacles (the rhino), only enemies count;
+    // `slowing`: boxes, bushes and webs count too (with the wave close, slowing down kills).
+    Hazard FirstHazard(Vector2 feet, bool obstacles, bool slowing = false) const;
+    // How far the chasing wave's front is behind the hero's back; huge when there is none.
+    float WaveGap(float heroX) const;
     // Whether a body flying from `feet` at `velocity` meets a hazard before it reaches `untilX`.
-    bool FlightHitsHazard(Vector2 feet, Vector2 velocity, float gravity, float untilX, bool obstacles) const;
+    bool FlightHitsHazard(Vector2 feet, Vector2 velocity, float gravity, float untilX, bool obstacles,
+                          bool slowing = false) const;
     // While the board rides, water is ground like any other.
     void SetWaterIsGround(bool on) { waterIsGround_ = on; }
     // A vine's trigger within `radius` of the point.
@@ -81,7 +86,7 @@ public:
 
 private:
     bool Overlaps(Vector2 at, float radius, int mask) const;
-    std::vector<Hazard> Hazards(Vector2 centre, float radius, bool obstacles) const;
+    std::vector<Hazard> Hazards(Vector2 centre, float radius, bool obstacles, bool slowing) const;
     int groundMask_, obstacleMask_, enemyMask_, vineMask_;
     bool waterIsGround_ = false;
     LookaheadDefaults d_;
