@@ -287,13 +287,35 @@ TEST_F(ObstaclesTest, AClosedDoorKillsAndAKeyOpensEveryDoorForHalfASecond) {
     Frames(2);
     EXPECT_FALSE(near) << "removed before the hero gets there";
     EXPECT_FALSE(far);
+    Seconds(0.3f);
     EXPECT_TRUE(hero->haveKey);
-    Seconds(0.5f);
+    Handle<GameObject> late = Make(ObstacleType::Door, {60, -1.75f}, {1, 2.5f}, true)->gameObject();
+    Frames(2);
+    EXPECT_FALSE(late) << "within the half second the key still opens doors";
+    Seconds(0.2f);
     EXPECT_FALSE(hero->haveKey);
 
     Make(ObstacleType::Door, {4, -1.75f}, {1, 2.5f}, true);
     StartRunning();
     ASSERT_TRUE(Until([&] { return Dead(); }, 2)) << "the key is spent";
+}
+
+TEST_F(ObstaclesTest, ASwitchIsRemovedAfterItsDelayLeavingAnEffectForItsLifetime) {
+    Obstacle* button = Make(ObstacleType::Switch, {3, -2.75f}, {0.6f, 0.5f}, true);
+    button->m_timeDestroy = 0.5f;
+    button->fxShattered = "Skeletons/explosion_puff.json";
+    button->timeDestroy = 0.3f;
+    Handle<GameObject> object = button->gameObject();
+    StartRunning();
+    ASSERT_TRUE(Until([&] { return GameObject::Find("explosion_puff") != nullptr; }, 2));
+    Handle<GameObject> puff = GameObject::Find("explosion_puff");
+    EXPECT_NEAR(puff->transform().position().x, 3, 1e-4f) << "where the switch is";
+    Seconds(0.4f);
+    EXPECT_TRUE(object);
+    EXPECT_FALSE(puff);
+    Seconds(0.2f);
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(Dead());
 }
 
 TEST_F(ObstaclesTest, ACollapsingBridgeFallsTenAfterADelayAndIsGoneAtOneAndAHalfSeconds) {

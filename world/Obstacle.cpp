@@ -10,7 +10,6 @@
 #include "platform/Collision2D.h"
 #include "platform/Random.h"
 #include "platform/Rigidbody2D.h"
-#include "platform/Tween.h"
 #include "platform/TweenTransform.h"
 #include "player/AnimationControl.h"
 #include "player/HeroPrefab.h"
@@ -298,12 +297,7 @@ void Obstacle::PlaySound() const {
 void Obstacle::SpawnEffect(Vector3 at) const {
     if (fxShattered.empty()) return;
     GameObject* fx = WorldPrefabs::Spawn(fxShattered, at);
-    if (!fx || !(timeDestroy > 0)) return;
-    // Timed on the tween clock: the effect outlives an obstacle removed sooner.
-    Handle<GameObject> effect(fx);
-    Tweens().DelayedCall(timeDestroy, [effect] {
-        if (GameObject* g = effect.Get()) GameObject::Destroy(g);
-    });
+    if (fx && timeDestroy > 0) WorldPrefabs::RemoveAfter(fx, timeDestroy);
 }
 
 void Obstacle::SetTrigger(bool trigger) {
