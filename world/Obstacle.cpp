@@ -1,5 +1,6 @@
 #include "world/Obstacle.h"
 
+#include "audio/CameraSound.h"
 #include "core/GroundController.h"
 #include "core/Modules.h"
 #include "core/PagePlay.h"
@@ -288,10 +289,7 @@ void Obstacle::Animate(const std::string& name, float speed) {
 }
 
 void Obstacle::PlaySound() const {
-    if (soundCash.empty()) return;
-    Camera* camera = Camera::main();
-    AudioSource::PlayClipAtPoint(AudioClip::Load(soundCash), camera ? camera->transform().position() : Vector3{},
-                                 static_cast<float>(Modules::soundSetting));
+    CameraSound::Play(soundCash);
 }
 
 void Obstacle::SpawnEffect(Vector3 at) const {
