@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/CameraSound.h"
 #include "core/Modules.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
@@ -143,11 +144,7 @@ void Item::TakeX2Banana(PlayerController& hero) {
 }
 
 void Item::AfterPickup() {
-    if (!soundCash.empty()) {
-        const Camera* cam = Camera::main();
-        AudioSource::PlayClipAtPoint(AudioClip::Load(soundCash), cam ? cam->transform().position() : Vector3{},
-                                     static_cast<float>(Modules::soundSetting));
-    }
+    CameraSound::Play(soundCash);
     if (!fxShattered.empty()) {
         GameObject* fx = WorldPrefabs::Spawn(fxShattered, transform().position());
         if (fx && timeDestroy > 0) WorldPrefabs::RemoveAfter(fx, timeDestroy);
