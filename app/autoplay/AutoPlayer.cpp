@@ -62,16 +62,21 @@ bool AutoPlayer::LandsSafely(Vector2 feet, Vector2 velocity, float margin) const
     // Nor may it pass through a hazard on the way, come down on one, or so close before one
     // that there is no room to jump it.
     if (look_.FlightHitsHazard(feet, velocity, Gravity(), landX, !hero_.rhino, avoidSlowing_)) return false;
+    // An enemy coming at the hero is where it will be when the hero lands.
     const Hazard next = look_.FirstHazard({landX - 1, land.top}, !hero_.rhino, avoidSlowing_);
-    return !next.found || next.farX < landX - d_.bodyHalfWidth - margin ||
-           next.nearX > landX + d_.hazardRoom + margin;
+    const float shift = hero_.runSpeed > 0 ? next.speedX * (landX - feet.x) / hero_.runSpeed : 0;
+    const float room = std::max(d_.hazardRoom, HazardLead(next, land.top));
+    return !next.found || next.farX + shift < landX - d_.bodyHalfWidth - margin ||
+           next.nearX + shift > landX + room + margin;
 }
 
 // How far before a hazard's near edge a jump from `feetY` must start to clear its top.
 float AutoPlayer::HazardLead(const Hazard& h, float feetY) const {
     const float closing = hero_.runSpeed - h.speedX;
     const float lift = ClimbTime(h.top - feetY + d_.hazardMargin, jumpSpeed_);
-    return closing * (lift + d_.jumpDelay) + d_.bodyHalfWidth + d_.hazardMargin;
+    // The rhino's horn reaches further ahead than the hero's body.
+    const float front = hero_.rhino ? d_.rhinoFront : d_.bodyHalfWidth;
+    return closing * (lift + d_.jumpDelay) + front + d_.hazardMargin;
 }
 
 bool AutoPlayer::JumpLandsSafely(const HeroSample& hero) const {

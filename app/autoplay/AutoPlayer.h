@@ -36,6 +36,7 @@ struct AutoPlayerDefaults {
     float jumpSpeed = 11;       // the hero's launch speed
     float landingMargin = 1.0f; // level ground wanted past the predicted landing
     float bodyHalfWidth = 0.35f;  // and before it, where the body's back comes down
+    float rhinoFront = 1.0f;    // how far the rhino reaches ahead of the hero's feet
     float releaseFall = -1;     // the fall speed a glide lets go with
     float letGoMargin = 0.5f;   // more room wanted to let go than to keep falling, so the finger does not flutter
     float surfRun = 6;          // a surf ends about this far ahead, over ground that must be safe
