@@ -150,7 +150,21 @@ bool AutoPlayer::Ride(const HeroSample& hero) {
     if (hero.carpet) {
         const Camera* cam = Camera::main();
         if (!cam) return true;
-        Vector2 at = cam->WorldToScreenPoint(Vector2{hero.position.x + 2, d_.carpetY});
+        // Over fires and natives; under a spider hanging ahead when the way below is clear;
+        // up over anything tall (a door, a column).
+        const float x = hero.position.x;
+        float y = d_.carpetY;
+        const Hazard ahead = look_.FirstHazard({x, d_.carpetY}, true);
+        if (ahead.found && ahead.nearX - x < d_.carpetLook) {
+            const Hazard below = look_.FirstHazard({x, d_.carpetLowY}, true);
+            const bool belowClear = !below.found || below.nearX - x > d_.carpetLook || below.top < d_.carpetLowY;
+            if (ahead.bottom > d_.carpetY + d_.hazardMargin) {
+                if (belowClear) y = d_.carpetLowY;
+            } else if (ahead.top > y - d_.hazardMargin) {
+                y = ahead.top + d_.hazardMargin;
+            }
+        }
+        Vector2 at = cam->WorldToScreenPoint(Vector2{hero.position.x + 2, y});
         at.x += (frame_ % 2) * 3.0f;  // a finger that keeps moving keeps steering
         finger_.DragTo(at);
         steering_ = true;

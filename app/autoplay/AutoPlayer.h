@@ -10,7 +10,8 @@
 //   - falling towards water, a fall or a step: press and hold to glide;
 //   - on the ground with a full surf meter and a clear stretch ahead: swipe right;
 //   - on a one-way platform that ends ahead, with safe ground below: swipe down to drop;
-//   - on the flying carpet: hold the finger at a safe height and steer with it; on the bird:
+//   - on the flying carpet: hold the finger low (under spiders), higher over a tall hazard
+//     ahead, and steer with it; on the bird:
 //     flap (tap) whenever it sinks below its height;
 //   - with a full surf meter: swipe right when the surf ends over safe ground and the wave
 //     behind stays clear even if the surf is slower than the run (a surfing hero beats
@@ -51,7 +52,9 @@ struct AutoPlayerDefaults {
     float waveRoom = 7;         // the wave this close behind: nothing that slows is run through, no vine sought
     float surfSpeed = 5, surfTime = 1;  // the hero's surf
     float slowCost = 3;         // what a box, bush or web costs against the wave
-    float carpetY = -0.6f;      // the carpet's cruising height (world y), over fires and doors
+    float carpetY = -1.4f;      // the carpet's cruising height (world y): over fires and natives, under spiders
+    float carpetLowY = -2.5f;   // ducking under a spider
+    float carpetLook = 5;       // a hazard this close moves the carpet over or under it
     float birdY = -1.3f;        // the bird flaps below this height, under hanging spiders
     float boardTime = 10;       // how long a skateboard rides
     float boardSpare = 3;       // water stops being ground this long before the board ends

@@ -164,10 +164,10 @@ std::vector<Hazard> Lookahead::Hazards(Vector2 centre, float radius, bool obstac
                 continue;
             h.slows = Slows(o->obstacleType);
         } else if (e) {
-            // The wave and the gorilla come from behind and are not jumped; a beaten enemy is harmless.
-            if (e->wasEnable || e->enemyType == EnemyType::Wave || e->enemyType == EnemyType::Gorilla ||
-                e->enemyType == EnemyType::GorillaBack)
-                continue;
+            // The wave and an awake gorilla come from behind and are not jumped; a gorilla still
+            // waiting ahead is (a mount that touches it is thrown off onto it); a beaten enemy is harmless.
+            const bool gorilla = e->enemyType == EnemyType::Gorilla || e->enemyType == EnemyType::GorillaBack;
+            if (e->wasEnable || e->enemyType == EnemyType::Wave || (gorilla && e->isEnabled)) continue;
             h.enemy = true;
         } else {
             continue;
@@ -179,6 +179,9 @@ std::vector<Hazard> Lookahead::Hazards(Vector2 centre, float radius, bool obstac
         h.farX = b.x + b.width;
         h.bottom = b.y;
         h.top = b.y + b.height;
+        // A spider bobs down from where it hangs by its drop: count it at its lowest.
+        if (e && e->enemyType == EnemyType::Spider)
+            h.bottom = std::min(h.bottom, e->transform().position().y - e->speedRun - b.height);
         // A mole's attack rises out of its mound: count it as risen, from the mound up.
         if (e && e->enemyType == EnemyType::Mole) {
             const float mound = e->transform().position().y;
