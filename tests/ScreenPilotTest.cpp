@@ -18,6 +18,7 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "player/PlayerController.h"
+#include "tests/HeadlessApp.h"
 
 namespace {
 struct PilotRun {
@@ -47,14 +48,8 @@ PilotRun LevelOneDyingAt(int deathFrame, bool revive, int ownedRevivals) {
     PilotRun r;
     if (!script) return r;
     Random::Seed(script->seed());
-    AppOptions app;
-    app.headless = true;
-    app.render = false;
-    app.width = cl.width;
-    app.height = cl.height;
-    app.frames = script->DefaultFrames();
-    app.startScene = "Boot";
-    app.driver = script.get();
+    AppOptions app = HeadlessApp(cl.width, cl.height, script->DefaultFrames(), script.get());
+    app.startScene = "Boot";  // the persistent managers wake there, as at the game's start
     EXPECT_EQ(App::Run(app), 0);
     if (const PagePlay* page = PagePlay::Instance) r.opened = page->opened;
     r.revivalsLeft = Modules::totalReborn;
