@@ -1,7 +1,8 @@
 // How enemies look and what children their behaviour expects: the first child holds the
 // graphics (the skeleton on its own child, so that distance culling and the gorilla's
 // hiding do not fight over one object); a spider's second child is its thread, a mole's
-// its attack collider. Kinds a piece gives no numbers or sounds for get their own here.
+// its attack collider. A piece's field left out (or 0, or empty) takes the kind's own value
+// from the table below, so a piece needs to say only the kind.
 #include <cmath>
 #include <string>
 
@@ -38,7 +39,7 @@ const EnemyLook kLooks[] = {
      "Sounds/spider"},
     {EnemyType::Native, "native", "idle", "Default", 0, true, {0.7f, 1.4f}, -1.5f, 10, 10, "Sounds/native_idle",
      "Sounds/native"},
-    {EnemyType::Wave, "wave", "run", "Effects", 0, false, {6, 16}, 0, WavePrefabDefaults{}.activeDistance,
+    {EnemyType::Wave, "wave", "run", "Effects", 0, false, WavePrefabDefaults{}.colliderSize, 0, WavePrefabDefaults{}.activeDistance,
      WavePrefabDefaults{}.deactiveDistance, "Sounds/wave", "Sounds/wave_hit"},
     {EnemyType::Mole, "mole", "", "Default", 0, true, {1.1f, 0.35f}, 0, 6, 8, "", "Sounds/mole"},
     {EnemyType::Gorilla, "gorilla", "run", "Default", 0, true, {1.2f, 1.9f}, 0, 6, -12, "Sounds/gorilla_idle",
