@@ -348,8 +348,17 @@ TEST_F(Wave, ARunningHeroIsNeverCaughtButOneThatStopsIs) {
     Bananas(5);
     Seconds(10);  // caught up, crept in and held there
     EXPECT_FALSE(Dead());
-    EXPECT_NEAR(D(), WavePrefabDefaults{}.deactiveDistance, 0.1f);
-    EXPECT_EQ(wave->speedAdd, 0);
+    const float hold = WavePrefabDefaults{}.deactiveDistance;
+    EXPECT_NEAR(D(), hold, 0.1f);
+    EXPECT_NEAR(wave->speedAdd, 0, 0.01f);
+
+    // Bumped 2 units closer (a slow surf, a knock), it drops back to where it held.
+    wave->transform().SetPosition(Vector2{X(wave) + 2, WavePrefabDefaults{}.position.y});
+    Frames(1);
+    EXPECT_NEAR(wave->speedAdd, -1, 0.01f);
+    Seconds(4);
+    EXPECT_FALSE(Dead());
+    EXPECT_NEAR(D(), hold, 0.1f);
 
     LogCapture log;
     hero->CutRate(-hero->runSpeed, 3);  // brought to a stand

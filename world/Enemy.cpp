@@ -181,7 +181,9 @@ void Enemy::UpdateWave(const PlayerController& hero, float d) {
     }
     if (!isEnabled) return;
     if (body) body->SetVelocity({hero.runSpeed + speedAdd, 0});
-    if (d <= deactiveDistance) speedAdd = 0;
+    // Held at deactiveDistance. Come closer than that (the hero bumped into something, or
+    // surfed slower than it runs), it eases back, so small losses do not add up to a catch.
+    if (d <= deactiveDistance) speedAdd = std::max(d - deactiveDistance, -EnemyDefaults{}.waveFallBack);
 }
 
 void Enemy::UpdateGorilla(const PlayerController& hero, float d) {

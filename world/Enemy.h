@@ -28,6 +28,7 @@ struct EnemyDefaults {
     float waveGap = 5;
     float waveCatchUpMin = 2, waveCatchUpMax = 3;
     float waveCreep[3] = {0.1f, 0.25f, 0.4f};
+    float waveFallBack = 1;  // at most, per second, back to its distance once closer than that
 };
 
 class Enemy : public ComponentT<Enemy> {
