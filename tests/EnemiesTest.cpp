@@ -407,3 +407,32 @@ TEST_F(Wave, IsTheScenesWaveOnlyWhileItExists) {
     EXPECT_EQ(hero->sBananaCount, 1);
 }
 }  // namespace
+
+// The play scene's own wave: behind the hero at the start, still behind the level's
+// information panel, chasing once the level has started.
+TEST(WaveInPlay, WaitsOutTheInformationPanelThenChases) {
+    Engine::Reset();
+    Physics2D::ResetSettings();
+    Modules::runEndless = false;
+    Modules::levelRun = 2;
+    SceneManager::LoadSceneNow("Play");
+    Engine::Frame(1.0f / 60);
+    Enemy* wave = Enemy::Wave;
+    PlayerController* hero = PlayerController::Instance;
+    ASSERT_NE(wave, nullptr);
+    ASSERT_NE(hero, nullptr);
+    const float x = wave->transform().position().x;
+    EXPECT_LT(x, hero->transform().position().x);
+    for (int i = 0; i < 120; ++i) Engine::Frame(1.0f / 60);
+    EXPECT_TRUE(wave->isChecking);
+    EXPECT_FLOAT_EQ(wave->transform().position().x, x);
+
+    PagePlay::Instance->ButStartGame();
+    for (int i = 0; i < 60 && !wave->isEnabled; ++i) Engine::Frame(1.0f / 60);
+    EXPECT_TRUE(wave->isEnabled);
+    for (int i = 0; i < 180; ++i) Engine::Frame(1.0f / 60);
+    EXPECT_GT(wave->transform().position().x, x + 5);
+    EXPECT_NE(hero->playerStates, PlayerStates::Dead);
+    Engine::Reset();
+    Modules::levelRun = 1;
+}
