@@ -46,7 +46,6 @@ void SetHorizontal(Rigidbody2D* body, float vx) {
 void Stop(Rigidbody2D* body) {
     if (body && body->bodyType() != RigidbodyType2D::Static) body->SetVelocity({0, 0});
 }
-
 }  // namespace
 
 // ---------------------------------------------------------------- creation
