@@ -147,7 +147,9 @@ TEST_F(Enemies, ANativeIsBeatenUnderProtectionAndKillsOtherwise) {
         // Disarmed: it no longer blocks, and touching it again counts nothing.
         Seconds(0.5f);
         EXPECT_EQ(page->numKillNative, c.beaten ? 1 : 0);
-        if (c.beaten) EXPECT_GT(HeroX(), X(native));
+        if (c.beaten) {
+            EXPECT_GT(HeroX(), X(native));
+        }
         Engine::Reset();
     }
 }

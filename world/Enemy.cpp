@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "audio/CameraSound.h"
 #include "core/GroundController.h"
 #include "core/Modules.h"
 #include "core/PagePlay.h"
@@ -311,11 +312,7 @@ void Enemy::PlayerThowHandle() {
         SetStatic(rigid.Get());
         for (Collider2D* c : gameObject()->GetComponentsInChildren<Collider2D>(true)) c->SetIsTrigger(true);
     }
-    if (!soundCash.empty()) {
-        const Camera* cam = Camera::main();
-        AudioSource::PlayClipAtPoint(AudioClip::Load(soundCash), cam ? cam->transform().position() : Vector3{},
-                                     static_cast<float>(Modules::soundSetting));
-    }
+    CameraSound::Play(soundCash);
 }
 
 void Enemy::Explode() {
