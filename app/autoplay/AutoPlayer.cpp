@@ -157,7 +157,12 @@ bool AutoPlayer::Ride(const HeroSample& hero) {
         gliding_ = false;
         if (finger_.busy()) return true;
         if (finger_.down()) finger_.Release();
-        if (hero.position.y < d_.birdY && hero.velocity.y < 1) finger_.Tap(2);
+        // Lower, under a spider hanging ahead.
+        float y = d_.birdY;
+        const Hazard ahead = look_.FirstHazard({hero.position.x, d_.birdY}, true);
+        if (ahead.found && ahead.nearX - hero.position.x < d_.carpetLook && ahead.bottom > d_.birdY + d_.hazardMargin)
+            y = d_.carpetLowY;
+        if (hero.position.y < y && hero.velocity.y < 1) finger_.Tap(2);
         return true;
     }
     return false;
@@ -233,11 +238,12 @@ void AutoPlayer::Decide(const HeroSample& hero) {
     const Hazard hz = look_.FirstHazard(f, !hero.rhino, avoidSlowing_);
     // A surf flies level for a while and beats what it meets: it wants safe ground where it ends.
     // A surf slower than the run lets the wave gain the difference, and a box, bush or web on
-    // its way still slows the hero: only with room to spare for both.
+    // its way still slows the hero: only with room to spare for both. A mount needs no surf.
     const Hazard slower = look_.FirstHazard(f, true, true);
     const bool slowerInSurf = slower.found && slower.slows && slower.nearX - f.x < d_.surfRun;
     const float surfCost = std::max(0.0f, hero.waveSpeed - d_.surfSpeed) * d_.surfTime + (slowerInSurf ? d_.slowCost : 0);
-    if (hero.canSurf && hero.state == "Run" && look_.Safe(look_.Ground(f.x + d_.surfRun, f.y), f.y) &&
+    const bool mounted = hero.skateboard || hero.rhino || hero.carpet || hero.bird;
+    if (hero.canSurf && !mounted && hero.state == "Run" && look_.Safe(look_.Ground(f.x + d_.surfRun, f.y), f.y) &&
         look_.WaveGap(f.x) > d_.waveRoom + surfCost) {
         finger_.SwipeRight();
         return;

@@ -12,8 +12,8 @@
 //   - on a one-way platform that ends ahead, with safe ground below: swipe down to drop;
 //   - on the flying carpet: hold the finger low (under spiders), higher over a tall hazard
 //     ahead, and steer with it; on the bird:
-//     flap (tap) whenever it sinks below its height;
-//   - with a full surf meter: swipe right when the surf ends over safe ground and the wave
+//     flap (tap) whenever it sinks below its height (lower under a spider);
+//   - on foot with a full surf meter: swipe right when the surf ends over safe ground and the wave
 //     behind stays clear even if the surf is slower than the run (a surfing hero beats
 //     whatever it meets: natives count for the goals);
 //   - a fire, rock, column, cliff, locked door or an enemy ahead: jump just early enough to
