@@ -51,20 +51,12 @@ void Beat(Enemy* e) {
 
 void Sparepart::ReadFields(const nlohmann::json& j) { Fields::ReadKind(j, "itemType", itemType); }
 
-void Sparepart::HopOff(PlayerController& hero) {
+// A hop off is the mount's end with a jump; a drop off, the end alone.
+void Sparepart::EndRide(PlayerController& hero, bool hop) {
     switch (itemType) {
-        case ItemType::Skateboard: hero.CancelSkateboard(true, false); break;
-        case ItemType::FlyingCarpet: hero.CancelFlyingCarpet(true, false); break;
-        case ItemType::Rhino: hero.CancelRhino(true, false); break;
-        default: break;
-    }
-}
-
-void Sparepart::DropOff(PlayerController& hero) {
-    switch (itemType) {
-        case ItemType::Skateboard: hero.CancelSkateboard(false, false); break;
-        case ItemType::FlyingCarpet: hero.CancelFlyingCarpet(false, false); break;
-        case ItemType::Rhino: hero.CancelRhino(false, false); break;
+        case ItemType::Skateboard: hero.CancelSkateboard(hop, false); break;
+        case ItemType::FlyingCarpet: hero.CancelFlyingCarpet(hop, false); break;
+        case ItemType::Rhino: hero.CancelRhino(hop, false); break;
         default: break;
     }
 }

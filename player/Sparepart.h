@@ -35,7 +35,8 @@ private:
     // Takes an enemy hit off the counters, throwing the rider off on the last one it can
     // take; with none left the rider falls off and the enemy gets the hero.
     void MeetEnemy(PlayerController& hero, Enemy* enemy);
-    void HopOff(PlayerController& hero);   // the mount ends with a jump off it
-    void DropOff(PlayerController& hero);  // the mount just ends
+    void EndRide(PlayerController& hero, bool hop);
+    void HopOff(PlayerController& hero) { EndRide(hero, true); }
+    void DropOff(PlayerController& hero) { EndRide(hero, false); }
     void PlayBoard(const std::string& name);
 };
