@@ -118,6 +118,23 @@ TEST_F(MountsTest, HitCountersFollowTheUpgradeLevel) {
     }
 }
 
+TEST_F(MountsTest, DurationsComeFromTheUpgradeLevels) {
+    for (int level : {0, 3, 5}) {
+        SCOPED_TRACE(level);
+        Levels(level, level, level);
+        Modules::levelMagnet = level;
+        Modules::levelProtect = level;
+        Modules::level2XBanana = level;
+        hero->ResetState();
+        const float seconds = 10 + 2 * level;
+        for (float t : {hero->skaterboardTime, hero->flyingTime, hero->rhinoTime, hero->magnetTime,
+                        hero->protectTime, hero->x2BananaTime})
+            EXPECT_FLOAT_EQ(t, seconds);
+        EXPECT_FLOAT_EQ(hero->birdTime, 10) << "not upgraded";
+        EXPECT_FLOAT_EQ(hero->appleTime, 10);
+    }
+}
+
 TEST_F(MountsTest, AHitTakesItsOwnCounterFirstThenWhatIsLeftOfBoth) {
     struct Case {
         const char* hit;
