@@ -91,6 +91,16 @@ CircleCollider2D* Circle(GameObject* g, float radius, Vector2 at, bool trigger =
     return circle;
 }
 
+// What lies ahead meets the mount's trigger first, on an object of its own that obstacles
+// and enemies do not take for the hero: the mount's rules decide the hit before the
+// obstacle's or enemy's own answer to the hero can.
+void Front(GameObject* mount, ItemType type, Vector2 size, Vector2 at) {
+    GameObject* front = Child(mount, "Front");
+    front->tag = "Untagged";
+    front->AddComponent<Sparepart>()->itemType = type;
+    Box(front, size, at, true);
+}
+
 // The rider's own body on a mount that hides the hero's: the same box and round bottom, `seat` up.
 void Rider(GameObject* mount, const HeroPrefabDefaults& d, Vector2 seat) {
     Box(mount, {d.bodySize.x, d.bodySize.y - d.footRadius},
@@ -107,14 +117,15 @@ GameObject* BuildSkateboard(GameObject* hero, const HeroPrefabDefaults& d, const
     for (float x : {-m.wheelX, m.wheelX}) Circle(board, m.wheelRadius, {x, m.wheelRadius});
     Box(board, m.deckSize, m.deckAt);
     Rider(board, d, m.boardSeat);
-    Box(board, m.boardTriggerSize, m.boardTriggerAt, true);
+    Front(board, ItemType::Skateboard, m.boardTriggerSize, m.boardTriggerAt);
     return board;
 }
 
 GameObject* BuildCarpet(GameObject* hero, const MountLayout& m) {
-    GameObject* carpet = Mount(hero, "FlyingCarpet", "Transform", ItemType::FlyingCarpet, m.carpetAt);
+    // The hero's own body flies it; the carpet itself only meets what lies ahead.
+    GameObject* carpet = Mount(hero, "FlyingCarpet", "Transform", ItemType::None, m.carpetAt);
     Art(carpet, "Art", "flying_carpet", "flying", m.under);
-    Box(carpet, m.carpetTriggerSize, m.carpetTriggerAt, true);
+    Front(carpet, ItemType::FlyingCarpet, m.carpetTriggerSize, m.carpetTriggerAt);
     return carpet;
 }
 
@@ -125,7 +136,7 @@ GameObject* BuildRhino(GameObject* hero, const HeroPrefabDefaults& d, const Moun
     Circle(rhino, m.rhinoFootRadius, {0, m.rhinoFootRadius});
     Box(rhino, m.rhinoBodySize, m.rhinoBodyAt);
     Rider(rhino, d, m.rhinoSeat);
-    Box(rhino, m.rhinoTriggerSize, m.rhinoTriggerAt, true);
+    Front(rhino, ItemType::Rhino, m.rhinoTriggerSize, m.rhinoTriggerAt);
     return rhino;
 }
 }  // namespace

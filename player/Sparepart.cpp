@@ -72,6 +72,19 @@ void Sparepart::MeetEnemy(PlayerController& hero, Enemy* enemy) {
     }
 }
 
+void Sparepart::MeetObstacle(PlayerController& hero, Obstacle* obstacle, Enemy* enemy, bool fall) {
+    if (hero.counterWObstacle > 0) {
+        Beat(obstacle);
+        Beat(enemy);
+        hero.UpdateCounterCollision("obstacle");
+        if (hero.counterWObstacle <= 0) HopOff(hero);
+    } else {
+        if (fall) DropOff(hero);
+        Beat(obstacle);
+        Beat(enemy);
+    }
+}
+
 void Sparepart::PlayBoard(const std::string& name) {
     if (auto* board = GetComponentInChildren<AnimationControl>()) board->Play(name, true, 1, {});
 }
@@ -106,16 +119,7 @@ void Sparepart::BoardCollision(const Collision2D& collision) {
     // Obstacles count only when the board runs into them head on.
     if (!enemy && GroundController::DetectSide(collision) != Direction::RIGHT) return;
     if (Unhit(enemy) && IsStone(enemy)) {
-        if (hero->counterWObstacle > 0) {
-            Beat(obstacle);
-            Beat(enemy);
-            hero->UpdateCounterCollision("obstacle");
-            if (hero->counterWObstacle <= 0) HopOff(*hero);
-        } else {
-            if (obstacle && obstacle->obstacleType != ObstacleType::WoodBox) DropOff(*hero);
-            Beat(obstacle);
-            Beat(enemy);
-        }
+        MeetObstacle(*hero, obstacle, enemy, obstacle && obstacle->obstacleType != ObstacleType::WoodBox);
     } else if (Unhit(enemy)) {
         MeetEnemy(*hero, enemy);
     } else {
@@ -146,16 +150,8 @@ void Sparepart::BoardTrigger(Collider2D* other, Obstacle* obstacle, Enemy* enemy
         !Unhit(enemy))
         return;
     if ((obstacle && obstacle->obstacleType != ObstacleType::River) || IsStone(enemy)) {
-        if (hero->counterWObstacle > 0) {
-            Beat(obstacle);
-            Beat(enemy);
-            hero->UpdateCounterCollision("obstacle");
-            if (hero->counterWObstacle <= 0) HopOff(*hero);
-        } else {
-            if ((obstacle && obstacle->obstacleType != ObstacleType::WoodBox) || IsStone(enemy)) DropOff(*hero);
-            Beat(obstacle);
-            Beat(enemy);
-        }
+        MeetObstacle(*hero, obstacle, enemy,
+                     (obstacle && obstacle->obstacleType != ObstacleType::WoodBox) || IsStone(enemy));
     } else if (!enemy) {
         HopOff(*hero);
     } else {

@@ -35,6 +35,9 @@ private:
     // Takes an enemy hit off the counters, throwing the rider off on the last one it can
     // take; with none left the rider falls off and the enemy gets the hero.
     void MeetEnemy(PlayerController& hero, Enemy* enemy);
+    // The same for an obstacle hit, smashing what it met; with no hit to spare the rider
+    // first falls off when `fall`.
+    void MeetObstacle(PlayerController& hero, Obstacle* obstacle, Enemy* enemy, bool fall);
     void EndRide(PlayerController& hero, bool hop);
     void HopOff(PlayerController& hero) { EndRide(hero, true); }
     void DropOff(PlayerController& hero) { EndRide(hero, false); }

@@ -56,7 +56,9 @@ struct MountsTest : HeroWorld {
             default: return false;
         }
     }
-    Sparepart* Part(ItemType type) const { return MountOf(type)->GetComponent<Sparepart>(); }
+    // What meets things ahead, and what the mount's solid colliders touch.
+    Sparepart* Part(ItemType type) const { return MountOf(type)->FindChild("Front")->GetComponent<Sparepart>(); }
+    Sparepart* Solid(ItemType type) const { return MountOf(type)->GetComponent<Sparepart>(); }
 
     // Stand-ins far from the hero: the contact is delivered by hand.
     static Collider2D* Stub(const char* tag) {
@@ -224,7 +226,7 @@ TEST_F(MountsTest, CarpetSmashesARockAndEndsWithoutACounterLeft) {
 TEST_F(MountsTest, BoardCollisionsCountOnlyHeadOn) {
     Levels(3, 0, 0);
     RunOn(ItemType::Skateboard);
-    Sparepart* board = Part(ItemType::Skateboard);
+    Sparepart* board = Solid(ItemType::Skateboard);
     Collider2D* ground = ObstacleOf(ObstacleType::Forceground, "Ground");
     board->OnCollisionEnter2D(Hit(ground, {0, 1}));  // landing on it
     EXPECT_TRUE(hero->usingSkateboard);
@@ -249,11 +251,23 @@ TEST_F(MountsTest, AnEnemyAlreadyHitIsNoHitForTheRhino) {
 TEST_F(MountsTest, RhinoStandingInWaterThrowsItsRider) {
     RunOn(ItemType::Rhino);
     Collider2D* water = Stub("Water");
-    Part(ItemType::Rhino)->OnCollisionEnter2D(Hit(water, {-1, 0}));
+    Solid(ItemType::Rhino)->OnCollisionEnter2D(Hit(water, {-1, 0}));
     EXPECT_TRUE(hero->usingRhino) << "only standing in it";
-    Part(ItemType::Rhino)->OnCollisionEnter2D(Hit(water, {0, 1}));
+    Solid(ItemType::Rhino)->OnCollisionEnter2D(Hit(water, {0, 1}));
     EXPECT_FALSE(hero->usingRhino);
     EXPECT_TRUE(Hopped());
+}
+
+TEST_F(MountsTest, TheBoardMeetsARockAheadWithItsFrontFirst) {
+    Levels(3, 0, 0);
+    PlaceHero(40, -3);
+    RunOn(ItemType::Skateboard);
+    GameObject* rock = ObstacleOf(ObstacleType::Rock)->gameObject();
+    rock->layer = Layers::NameToLayer("Obstacle");
+    rock->transform().SetPosition(Vector2{HeroX() + 3, -2.5f});
+    ASSERT_TRUE(Until([&] { return !hero->usingSkateboard; }, 2));
+    EXPECT_TRUE(Hopped());
+    EXPECT_FLOAT_EQ(hero->counterWObstacle, 0) << "the front's rule took the hit";
 }
 
 // ---------------------------------------------------------------- riding on the ground
