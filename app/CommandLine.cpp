@@ -31,6 +31,9 @@ std::string UsageText() {
            "  --replay FILE     play the events of FILE back at their frames, ignoring real input\n"
            "  --trace FILE      write the hero's position every frame to FILE\n"
            "  --debug-panel     show the play scene's test panel and the frame counter\n"
+           "  --autoplay-revive yes|no  whether the bot revives the hero when it can pay (default yes)\n"
+           "  --debug-dead N    the hero dies at frame N (to try the revive box and what follows)\n"
+           "  --language CODE   choose the language (EN, VN) as the language box would, then start\n"
            "  --help            this text\n";
 }
 
@@ -82,6 +85,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             cl.endless = true;
         } else if (a == "--autoplay") {
             cl.autoplay = true;
+        } else if (a == "--autoplay-revive") {
+            if (!value(v) || (v != "yes" && v != "no")) return {std::nullopt, "--autoplay-revive needs yes or no"};
+            cl.autoplayRevive = v == "yes";
+        } else if (a == "--debug-dead") {
+            if (!value(v) || !ParseNumber(v, cl.debugDeadFrame) || cl.debugDeadFrame < 1)
+                return {std::nullopt, "--debug-dead needs a frame number from 1"};
+        } else if (a == "--language") {
+            if (!value(cl.language) || cl.language.empty()) return {std::nullopt, "--language needs a code, e.g. VN"};
         } else if (a == "--record" || a == "--replay" || a == "--trace") {
             std::string& file = a == "--record" ? cl.recordFile : a == "--replay" ? cl.replayFile : cl.traceFile;
             if (!value(file) || file.empty()) return {std::nullopt, a + " needs a file"};

@@ -29,6 +29,9 @@ struct CommandLine {
     std::string replayFile;    // play these events back, ignoring real input
     std::string traceFile;     // the hero's position every frame
     bool seedGiven = false;    // --seed was on the command line (a replay may bring its own)
+    bool autoplayRevive = true;  // --autoplay-revive yes|no: the bot takes a revive it can pay for
+    int debugDeadFrame = 0;    // --debug-dead N: the hero dies at frame N (0: never)
+    std::string language;      // --language CODE: stored as the chosen language before start-up
 
     bool scripted() const { return level > 0 || endless || autoplay || !replayFile.empty(); }
 };

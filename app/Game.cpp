@@ -6,7 +6,9 @@
 
 #include "app/ScriptedRun.h"
 #include "app/StateDump.h"
+#include "core/Modules.h"
 #include "core/TestPlay.h"
+#include "persistence/SaveLoad.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -73,6 +75,10 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
     }
     Random::Seed(script ? script->seed() : o.seed);
     OpenStore(o);
+    if (!o.language.empty()) {  // as the language box stores it; the persistent manager reads it at start-up
+        Modules::codeLanguage = o.language;
+        SaveLoad::SaveCodeLanguage();
+    }
     if (o.dumpStore) {
         DumpStore();
         return 0;

@@ -10,6 +10,7 @@
 #include "core/Modules.h"
 #include "core/PagePlay.h"
 #include "core/PlayScreen.h"
+#include "localization/BoxLanguage.h"
 #include "persistence/DataManager.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
@@ -17,11 +18,12 @@
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Time.h"
+#include "platform/UI.h"
 #include "platform/UIAnimation.h"
 #include "services/AdsManager.h"
 
 namespace {
-enum class Shown { Pause, SaveMe, BuyCoin, Spin, Complete, Failed, Endless };
+enum class Shown { Pause, SaveMe, BuyCoin, Spin, Complete, Failed, Endless, Language };
 
 // Opens its popup once everything has woken, as the play screen would.
 class PopupPreviewOpener : public ComponentT<PopupPreviewOpener> {
@@ -59,10 +61,21 @@ public:
             case Shown::Complete: Open<FormLevelComplete>(page->formCompleteLevel); break;
             case Shown::Failed: Open<FormLevelFailed>(page->formFailedLevel); break;
             case Shown::Endless: Open<FormEndlessComplete>(page->formCompleteEndless); break;
+            case Shown::Language: OpenLanguageBox(); break;
         }
     }
 
 private:
+    // The settings popup's language box, on its own canvas over the play screen.
+    static void OpenLanguageBox() {
+        GameObject* root = UI::LoadScreen("UI/BoxLanguage.json");
+        auto* box = root ? root->GetComponentInChildren<BoxLanguage>(true) : nullptr;
+        if (!box) return;
+        root->SetActive(true);
+        box->gameObject()->SetActive(true);
+        box->CallStart();
+    }
+
     template <class T>
     static void Open(const Handle<GameObject>& popup) {
         if (!popup) return;
@@ -107,7 +120,8 @@ const bool kRegistered = [] {
                                                     {"Spin", Shown::Spin},
                                                     {"Complete", Shown::Complete},
                                                     {"Failed", Shown::Failed},
-                                                    {"Endless", Shown::Endless}};
+                                                    {"Endless", Shown::Endless},
+                                                    {"Language", Shown::Language}};
     for (const auto& [name, shown] : scenes)
         SceneManager::Register(std::string(PopupPreview::kPrefix) + name, [shown = shown](Scene&) { Build(shown); });
     return true;

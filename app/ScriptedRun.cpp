@@ -2,11 +2,13 @@
 
 
 #include "app/autoplay/AutoPlayer.h"
+#include "app/autoplay/ScreenPilot.h"
 #include "core/Modules.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
+#include "player/PlayerController.h"
 
 namespace {
 // Long enough for any campaign level; an endless run stops here unless --frames says otherwise.
@@ -37,6 +39,7 @@ std::unique_ptr<ScriptedRun> ScriptedRun::Create(const CommandLine& o, std::stri
     std::unique_ptr<ScriptedRun> r(new ScriptedRun());
     r->headless_ = o.headless;
     r->seed_ = o.seed;
+    r->deathFrame_ = o.debugDeadFrame;
     if (o.level > 0) r->run_ = RunChoice{false, o.level};
     if (o.endless) r->run_ = RunChoice{true, 1};
     if (!o.replayFile.empty()) {
@@ -65,6 +68,7 @@ std::unique_ptr<ScriptedRun> ScriptedRun::Create(const CommandLine& o, std::stri
     if (o.autoplay) {
         if (!r->run_) r->run_ = RunChoice{false, 1};
         r->bot_ = std::make_unique<AutoPlayer>();
+        r->pilot_ = std::make_unique<ScreenPilot>(o.autoplayRevive ? ScreenPilot::Revive::Yes : ScreenPilot::Revive::No);
     }
 
     auto open = [&](std::ofstream& out, const std::string& path, const char* what) {
@@ -163,7 +167,12 @@ void ScriptedRun::BeforeFrame(int frame, float& dt) {
     if (bot_) {
         std::vector<PointerEvent> out;
         bot_->Think(frame, last_, out);
+        if (pilot_) pilot_->Think(out);
         for (const auto& p : out) Send(frame, p);
+    }
+    if (frame == deathFrame_) {
+        if (PlayerController* hero = PlayerController::Instance) hero->Dead("--debug-dead");
+        else Log::Error("--debug-dead: no hero at frame " + std::to_string(frame));
     }
     if (record_.is_open() && dt != kHeadlessFrame) Record({frame, RecordedEvent::Kind::FrameTime, {}, {}, dt});
 }
@@ -177,8 +186,10 @@ bool ScriptedRun::AfterFrame(int frame) {
                << (last_.state.empty() ? "-" : last_.state) << (last_.onVine ? "+vine" : "") << '\n';
     if (ended_ == RunEnd::None) {
         if (last_.completed) ended_ = RunEnd::Finished;
-        else if (last_.dead) ended_ = RunEnd::Dead;
+        else if (pilot_ ? pilot_->GameOver() : last_.dead) ended_ = RunEnd::Dead;  // a revived hero runs on
     }
+    // The bot's run goes on through its screens until a result screen has done its work.
+    if (pilot_) return !(headless_ && pilot_->Done());
     // In a window the game goes on to its result screens; headless, the run is over, unless
     // a replay still has frames of the recorded run to show.
     const bool replayGoesOn = replay_ && replay_->endFrame > frame;

@@ -13,6 +13,7 @@
 #include "platform/App.h"
 
 class AutoPlayer;
+class ScreenPilot;
 
 enum class RunEnd { None, Finished, Dead, FramesRanOut, Quit };
 
@@ -61,6 +62,8 @@ private:
     size_t replayNext_ = 0;
     Vector2 replayScale_{1, 1};
     std::unique_ptr<AutoPlayer> bot_;
+    std::unique_ptr<ScreenPilot> pilot_;  // with the bot: the screens around the run
+    int deathFrame_ = 0;
     std::ofstream record_;
     std::ofstream trace_;
     std::string recordPath_, tracePath_;

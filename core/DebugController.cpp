@@ -4,6 +4,7 @@
 
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/Timers.h"
 #include "platform/UIText.h"
 
 REGISTER_COMPONENT(DebugController);
@@ -39,7 +40,7 @@ void DebugController::ScheduleShow() {
 void DebugController::Update() {
     frames += 1;
     timeleft -= Time::unscaledDeltaTime;
-    if (timeleft <= 0) {
+    if (timeleft <= Timers::kDueSlack) {  // sixty float frames of 1/60 s make a whole second
         fps = static_cast<float>(frames);
         frames = 0;
         timeleft = 1;

@@ -23,7 +23,8 @@ void FormEndlessComplete::CallStart() {
     const int metres = page ? page->numMetter : 0;
     const int collected = page ? page->numCoin : 0;
 
-    if (auto* label = UI::Find<UIText>(gameObject(), txtHighScore))
+    if (auto* label = UI::Find<UIText>(gameObject(), txtHighScore);
+        label && !LineTable::Draw(label, Lines::HighScore, Modules::highScore))
         label->SetText("HighScore : " + std::to_string(Modules::highScore) + "m");
     const bool record = metres > Modules::highScore;
     if (record) {

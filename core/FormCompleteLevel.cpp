@@ -44,6 +44,7 @@ void FormLevelComplete::CallStart() {
     for (size_t row = 0; row < 3; ++row) SetRow(row, 0);
 
     countStar = 0;
+    totalsShown_ = false;
     const int goals = PagePlay::Instance ? PagePlay::Instance->numStarNow : 0;
     maxStar = goals < 3 ? goals + 1 : 3;
     Achievements::CheckTaskCollectStar(maxStar);
@@ -103,6 +104,7 @@ void FormLevelComplete::ShowTotals() {
     SetRow(2, total);
     Modules::totalCoin += total;
     SaveLoad::SaveTotalCoin();
+    totalsShown_ = true;
 }
 
 void FormLevelComplete::SetRow(size_t row, int amount) {

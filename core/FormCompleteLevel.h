@@ -40,6 +40,9 @@ public:
     void ButChapterClick();
     void ButHomeClick();
 
+    // The stars have all been shown and the bananas granted.
+    bool TotalsShown() const { return totalsShown_; }
+
     void ReadFields(const nlohmann::json& fields) override;
 
 private:
@@ -49,4 +52,5 @@ private:
     void RecordLevel();
 
     Transient<TimerHandle> starAnimation_;
+    bool totalsShown_ = false;
 };

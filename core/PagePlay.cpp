@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "audio/CameraSound.h"
 #include "audio/SoundsInGame.h"
 #include "core/BoxLevelInfo.h"
 #include "core/Modules.h"
@@ -391,11 +392,7 @@ void PagePlay::RebornPlayer() {
 void PagePlay::PlayHeroSound(bool complete) {
     const PlayerController* hero = PlayerController::Instance;
     if (!hero) return;
-    const AudioClipRef& clip = complete ? hero->soundComplete : hero->soundFail;
-    if (!clip) return;
-    const Camera* cam = Camera::main();
-    AudioSource::PlayClipAtPoint(clip, cam ? cam->transform().position() : Vector3{},
-                                 static_cast<float>(Modules::soundSetting));
+    CameraSound::Play(complete ? hero->soundComplete : hero->soundFail);
 }
 
 void PagePlay::OpenFrozen(const Handle<GameObject>& popup, void (*start)(GameObject*), PlayPopup which) {

@@ -19,6 +19,7 @@
 #include "platform/TiledMap.h"
 #include "player/HeroPrefab.h"
 #include "world/PieceLoader.h"
+#include "world/WavePrefab.h"
 
 namespace {
 constexpr float kCameraHalfHeight = 5;
@@ -113,6 +114,7 @@ void BuildPlay(Scene&) {
     stream->endLessLevel = data.endLessLevel;
 
     BuildPlayScreen();
+    BuildWave(nullptr);
     BuildHero(nullptr);
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/PopupActions.h"
 
+#include "audio/CameraSound.h"
 #include "audio/SoundController.h"
 #include "core/Modules.h"
 #include "persistence/DataManager.h"
@@ -21,9 +22,7 @@ void Click() {
         return;
     }
     // A scene started on its own (tests, previews) has no sound manager.
-    const Camera* cam = Camera::main();
-    AudioSource::PlayClipAtPoint(AudioClip::Load("Sounds/click"), cam ? cam->transform().position() : Vector3{},
-                                 static_cast<float>(Modules::soundSetting));
+    CameraSound::Play("Sounds/click");
 }
 
 void LoadScene(const std::string& scene) {

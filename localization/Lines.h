@@ -17,6 +17,34 @@ constexpr int TaskFirst = 53;      // two lines per task kind, 53 to 80
 constexpr int GoalOther = 93;      // level goal of CollectBanana, or of a kind outside the list
 constexpr int GoalLast = 103;
 
+// The words of the play screen and the popups of a run (their labels carry a LabelLine).
+constexpr int PauseTitle = 104;       // pause box
+constexpr int Resume = 105;
+constexpr int SaveMeTitle = 106;      // revive box
+constexpr int Free = 107;             // its video button
+constexpr int CompleteTitle = 108;    // level complete
+constexpr int FailedTitle = 109;      // level failed
+constexpr int EndlessTitle = 110;     // endless result
+constexpr int Collected = 111;        // result rows
+constexpr int StarBonus = 112;
+constexpr int Total = 113;
+constexpr int NewBest = 114;          // endless result's badge
+constexpr int HighScore = 115;        // "[?]" = the high score before the run
+constexpr int SpinTitle = 116;        // lucky wheel
+constexpr int BuyCoinTitle = 117;     // banana-shortage box
+constexpr int BuyCoinText = 118;
+constexpr int Shop = 119;
+constexpr int Goals = 120;            // level information panel
+constexpr int Play = 121;             // its start button
+constexpr int TutorialTitle = 122;    // tutorial pages
+constexpr int Next = 123;
+constexpr int Level72Title = 124;     // after the last level
+constexpr int Level72Text = 125;
+constexpr int Menu = 126;
+constexpr int SurfHint = 127;         // the HUD's first-level hint
+constexpr int ScreenFirst = PauseTitle;
+constexpr int ScreenLast = SurfHint;
+
 // Task title, "[?]" = the task's step in its chain.
 constexpr int TaskTitle(TypeTask kind) { return TaskFirst + 2 * static_cast<int>(kind); }
 // Task note, "[?]" = the task's target.

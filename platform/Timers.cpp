@@ -6,13 +6,14 @@
 #include "platform/Time.h"
 
 namespace {
-constexpr float kDueNextFrame = 1e-6f;  // fires on the next frame in which time passes
+constexpr double kDueNextFrame = 1e-4;  // fires on the next frame in which time passes
+using Timers::kDueSlack;
 
 struct Timer {
     uint64_t id;
     ObjectId owner;
-    float remaining;
-    float interval;
+    double remaining;  // summed in double: a long wait of many frames drifts in float
+    double interval;
     int runsLeft;
     TimeKind kind;
     long long createdFrame;
@@ -75,7 +76,7 @@ void Tick() {
             continue;
         }
         timers[i].remaining -= timers[i].kind == TimeKind::Game ? Time::deltaTime : Time::unscaledDeltaTime;
-        if (timers[i].remaining > 0) continue;
+        if (timers[i].remaining > kDueSlack) continue;
         // A routine can fire several runs in one long frame only once: the next waits its interval.
         std::function<void()> action = timers[i].action;
         if (--timers[i].runsLeft <= 0) {

@@ -183,6 +183,34 @@ TEST_F(EngineTest, TimeScaleZeroFreezesGameTimeRoutinesNotRealTime) {
     EXPECT_EQ(zero, 1) << "a wait of 0 runs on the next frame";
 }
 
+// Frame times are floats: 1/60 s summed six times must end a 0.1 s wait on the sixth frame.
+TEST_F(EngineTest, WaitsEndOnTheFrameTheirTimeIsUpAtSixtyFrames) {
+    struct Case {
+        float wait;
+        TimeKind kind;
+        int frames;
+    };
+    const Case cases[] = {{0.1f, TimeKind::Game, 6}, {0.5f, TimeKind::Game, 30}, {1, TimeKind::Real, 60},
+                          {15, TimeKind::Real, 900}, {0.03f, TimeKind::Real, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wait);
+        auto* owner = GameObject::Create("o")->AddComponent<Recorder>();
+        int firedOn = 0;
+        for (int frame = 1; frame <= c.frames + 2 && !firedOn; ++frame) {
+            if (frame == 1) owner->DelayAction(c.wait, [&] { firedOn = -1; }, c.kind);
+            Engine::Frame(1.0f / 60);
+            if (firedOn == -1) firedOn = frame;
+        }
+        EXPECT_EQ(firedOn, c.frames);
+    }
+    // A repeating 0.1 s step keeps its pace: ten steps in one second.
+    auto* owner = GameObject::Create("o")->AddComponent<Recorder>();
+    int steps = 0;
+    owner->RepeatAction(0.1f, 0.1f, 100, [&] { ++steps; });
+    for (int i = 0; i < 61; ++i) Engine::Frame(1.0f / 60);
+    EXPECT_EQ(steps, 10);
+}
+
 TEST_F(EngineTest, CancelledAndReplacedRoutinesNeverFire) {
     auto* owner = GameObject::Create("o")->AddComponent<Recorder>();
     int a = 0, b = 0, repeats = 0;

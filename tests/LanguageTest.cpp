@@ -306,7 +306,7 @@ TEST_F(ShippedLanguages, EnglishAndVietnameseLineTables) {
         Modules::codeLanguage = c.code;
         Modules::SetListTextFont();
         EXPECT_TRUE(log.Errors().empty()) << c.code;
-        EXPECT_EQ(Modules::listTextFont.size(), 104u) << c.code;
+        EXPECT_EQ(Modules::listTextFont.size(), static_cast<size_t>(Lines::ScreenLast + 1)) << c.code;
         EXPECT_EQ(Modules::listFont, (std::vector<std::string>{"Fonts/DejaVuSans.ttf", "Fonts/DejaVuSans-Bold.ttf"}));
         EXPECT_EQ(LineTable::Get(Lines::LevelCaption, 12)->text, c.level12);
         EXPECT_EQ(LineTable::Get(Lines::LevelCaption)->font, "Fonts/DejaVuSans-Bold.ttf");
@@ -323,6 +323,7 @@ TEST_F(ShippedLanguages, LineTablesAgreeOnEveryUsedLine) {
         used.push_back(Lines::TaskNote(static_cast<TypeTask>(k)));
     }
     for (int k = -1; k < 10; ++k) used.push_back(Lines::Goal(static_cast<TypeTaskLevel>(k)));
+    for (int line = Lines::ScreenFirst; line <= Lines::ScreenLast; ++line) used.push_back(line);
     const auto placeholders = [](const std::string& s) {
         size_t n = 0;
         for (size_t at = s.find("[?]"); at != std::string::npos; at = s.find("[?]", at + 1)) ++n;

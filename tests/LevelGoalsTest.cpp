@@ -228,5 +228,8 @@ TEST(FrameCounter, ShowsOneUntilTheFirstWholeSecondHasPassed) {
     EXPECT_EQ(label->text, "FPS:1.00") << "the first frame closed a window of one";
     for (int i = 0; i < 33; ++i) Engine::Frame(frame);
     EXPECT_EQ(label->text, "FPS:64.00");
+    // Sixty float frames of 1/60 s are a whole second, not sixty-one frames' worth.
+    for (int i = 0; i < 130; ++i) Engine::Frame(1.0f / 60);
+    EXPECT_EQ(label->text, "FPS:60.00");
     Engine::Reset();
 }

@@ -19,7 +19,6 @@
 #include "world/Item.h"
 #include "world/Obstacle.h"
 #include "world/PieceLoader.h"
-#include "world/VineGrab.h"
 
 namespace {
 // A 20-unit map, 10 high, around the given layers.
@@ -253,7 +252,6 @@ TEST_F(PieceLoaderTest, ObjectsCarryTheirComponentsWithFieldsFromProperties) {
     EXPECT_EQ(vine->GetComponent<Rigidbody2D>()->bodyType(), RigidbodyType2D::Kinematic);
     ASSERT_NE(vine->GetComponent<HingeJoint2D>(), nullptr);
     EXPECT_FLOAT_EQ(vine->GetComponent<HingeJoint2D>()->anchor().y, 2.5f);
-    EXPECT_NE(vine->GetComponent<VineGrab>(), nullptr);
 
     GameObject* spot = Child(piece, "Objects/Spot");
     ASSERT_NE(spot, nullptr);

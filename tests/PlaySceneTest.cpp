@@ -24,7 +24,7 @@
 #include "platform/Rigidbody2D.h"
 #include "platform/Scene.h"
 #include "player/PlayerController.h"
-#include "world/VineGrab.h"
+#include "world/Obstacle.h"
 
 namespace fs = std::filesystem;
 
@@ -217,7 +217,9 @@ TEST_F(PlaySceneTest, TheHeroRunsInItAndAVineCopyHangsWhereItWasLaid) {
     GameObject* copy = GameObject::Instantiate(vines, stream->gameObject());
     copy->transform().SetPosition(Vector3{200, 0, 0});
     copy->SetActive(true);
-    VineGrab* grab = copy->GetComponentInChildren<VineGrab>();
+    Obstacle* grab = nullptr;
+    for (Obstacle* o : copy->GetComponentsInChildren<Obstacle>())
+        if (o->obstacleType == ObstacleType::Vines) grab = o;
     ASSERT_NE(grab, nullptr);
     auto* rope = grab->GetComponent<Rigidbody2D>();
     const float x = rope->transform().position().x;

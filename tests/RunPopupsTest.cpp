@@ -16,6 +16,8 @@
 #include "core/Modules.h"
 #include "core/PagePlay.h"
 #include "core/PlayScreen.h"
+#include "localization/LabelLine.h"
+#include "localization/Lines.h"
 #include "persistence/DataManager.h"
 #include "persistence/SaveLoad.h"
 #include "persistence/SaveLoadData.h"
@@ -455,3 +457,34 @@ TEST_F(RunPopupsTest, StateDumpCarriesTheRunsCountersHeroFlagsAndShownPopups) {
     EXPECT_TRUE(empty["dataManager"].is_null());
 }
 }  // namespace
+
+// With the Vietnamese line table chosen, every worded label of the HUD, the panels and the
+// popups reads its line in Vietnamese as it is shown, diacritics and all.
+TEST_F(RunPopupsTest, PopupsAndPanelsReadTheirWordsFromTheChosenLineTable) {
+    Modules::codeLanguage = "VN";
+    Modules::SetListTextFont();
+    ASSERT_GT(Modules::listTextFont.size(), static_cast<size_t>(Lines::ScreenLast));
+    const GameObject* canvas = Page()->gameObject();
+    size_t checked = 0;
+    for (size_t i = 0; i < canvas->childCount(); ++i) {
+        GameObject* screen = canvas->GetChild(i);
+        screen->SetActive(false);
+        screen->SetActive(true);  // shown again: its labels draw their lines
+        for (LabelLine* label : screen->GetComponentsInChildren<LabelLine>(true)) {
+            if (!label->gameObject()->activeInHierarchy()) continue;
+            SCOPED_TRACE(screen->name + ": line " + std::to_string(label->line));
+            const ListTextFont& line = Modules::listTextFont[static_cast<size_t>(label->line)];
+            EXPECT_EQ(label->GetComponent<UIText>()->text, line.textValue);
+            EXPECT_EQ(label->GetComponent<UIText>()->font, Modules::listFont[static_cast<size_t>(line.indexFont)]);
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 20u) << "the titles, captions and rows of the popups and panels";
+    EXPECT_EQ(Text(Page()->boxPause, "Panel/Banner/textPause"), "TẠM DỪNG");
+
+    Modules::highScore = 1000;
+    Open<FormEndlessComplete>(Page()->formCompleteEndless);
+    EXPECT_EQ(Text(Page()->formCompleteEndless, "Panel/txtHighScore"), "Kỷ lục : 1000m");
+    Modules::codeLanguage = "EN";
+    Modules::SetListTextFont();
+}

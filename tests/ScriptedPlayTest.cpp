@@ -22,6 +22,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
+#include "tests/HeadlessApp.h"
 
 namespace fs = std::filesystem;
 
@@ -201,13 +202,7 @@ TEST(ScriptedRunLoop, ReplayReachesTheSinkAtItsFramesAndRecordsTheSameEvents) {
     Engine::Reset();
     SinkLog sink;
     Input::SetSink(&sink);
-    AppOptions app;
-    app.headless = true;
-    app.render = false;
-    app.width = cl.width;
-    app.height = cl.height;
-    app.frames = script->DefaultFrames();
-    app.driver = script.get();
+    AppOptions app = HeadlessApp(cl.width, cl.height, script->DefaultFrames(), script.get());
     ASSERT_EQ(App::Run(app), 0);
     const float timeAfter = Time::unscaledTime;
     Input::SetSink(nullptr);

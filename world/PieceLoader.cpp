@@ -21,7 +21,6 @@
 #include "world/Enemy.h"
 #include "world/Item.h"
 #include "world/Obstacle.h"
-#include "world/VineGrab.h"
 #include "world/WorldArt.h"
 
 namespace {
@@ -483,16 +482,13 @@ void BuildThing(const TiledMap& map, const Planned& p, GameObject* parent) {
                 // Hangs from its top: kinematic until the hero grabs it, then it swings there.
                 g->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
                 g->AddComponent<HingeJoint2D>()->SetAnchor({0, size.y / 2});
-                g->AddComponent<VineGrab>();
-                Art(g, "Graphics", "Sprites/Ground/vine.svg", {0, size.y / 2}, {0.4f, size.y}, {0.5f, 1}, "Default", 0);
-                return;
             }
+            bool water = false;
             if (obstacle->obstacleType == ObstacleType::River && o.shape == TiledShape::Rectangle) {
-                GameObject* art = GameObject::Create("Graphics", g);
-                RectangleArt(art, kRiverLook, size);
-                return;
+                RectangleArt(GameObject::Create("Graphics", g), kRiverLook, size);
+                water = true;
             }
-            dressed = WorldArt::DressObstacle(g, *obstacle, size);
+            dressed = WorldArt::DressObstacle(g, *obstacle, size) || water;
             break;
         }
     }

@@ -1,8 +1,10 @@
 #pragma once
 // Objects that world objects spawn by name: the effect a pickup or a break leaves behind
 // (`fxShattered`) and the single banana a bunch releases (`banana`). A name is a resource
-// (a skeleton such as "Skeletons/sparkle.json" or a picture) or a built-in template; an
-// unknown or unreadable name gives one error line and no object.
+// (a skeleton such as "Skeletons/sparkle.json", whose first animation, "animation" when it
+// has one, plays once and leaves the object standing; or a picture, "Sprites/....svg") or
+// the built-in template "banana" (a banana item as pieces have it). An unknown or
+// unreadable name gives one error line (the reader's, for a malformed file) and no object.
 #include <string>
 
 #include "platform/Math.h"
@@ -12,4 +14,7 @@ class GameObject;
 namespace WorldPrefabs {
 // A new root object at `position`, or null.
 GameObject* Spawn(const std::string& name, Vector3 position);
+// Removes `object` after `seconds` of game time, by a timer of its own, so the removal
+// does not depend on whoever spawned it still being there.
+void RemoveAfter(GameObject* object, float seconds);
 }  // namespace WorldPrefabs

@@ -2,33 +2,11 @@
 
 #include <cmath>
 
-#include "core/PagePlay.h"
+#include "app/autoplay/ScreenPilot.h"
 #include "platform/Physics2D.h"
-#include "platform/UI.h"
-#include "platform/UIAnimation.h"
-#include "platform/UIRect.h"
-#include "ui/UIButton.h"
 
 namespace {
 constexpr int kGlideMinFrames = 10;  // a glide that just pressed is still on the ground
-}
-
-AutoPlayer::Panel AutoPlayer::PanelUp(Vector2& button) {
-    const PagePlay* page = PagePlay::Instance;
-    if (!page) return Panel::None;
-    const auto shown = [](const Handle<GameObject>& g) { return g && g->activeInHierarchy(); };
-    const bool tutorial = shown(page->PanelTutorial);
-    if (!tutorial && !shown(page->InfoMap)) return Panel::None;
-    const GameObject* panel = tutorial ? page->PanelTutorial.Get() : page->InfoMap.Get();
-    const UIButton* target = tutorial ? page->btnSkipTutorial.Get() : page->BtnStartGame.Get();
-    const auto* anim = panel->GetComponent<UIAnimation>();
-    const UIRect* rect = target ? target->GetComponent<UIRect>() : nullptr;
-    // A player waits for the cover to lift and the panel to settle before pressing.
-    if (shown(page->Mask) || (anim && anim->IsPlaying()) || !rect) return Panel::Opening;
-    UI::Layout();
-    const Rect r = rect->rect();
-    button = rect->LocalToScreen().Apply({r.x + r.width / 2, r.y + r.height / 2});
-    return Panel::Ready;
 }
 
 void AutoPlayer::Think(int /*frame*/, const HeroSample& hero, std::vector<PointerEvent>& out) {
@@ -121,15 +99,7 @@ void AutoPlayer::Decide(const HeroSample& hero) {
         gliding_ = false;
         return;
     }
-    // The tutorial pages and the level's goals wait for their button: skip, then start.
-    Vector2 button;
-    switch (PanelUp(button)) {
-    case Panel::None: break;
-    case Panel::Opening: return;
-    case Panel::Ready:
-        if (!finger_.busy()) finger_.TapAt(button);
-        return;
-    }
+    if (ScreenPilot::PanelUp()) return;  // the screen pilot presses the panels' buttons
     if (hero.state == "Idle") {
         if (!finger_.busy()) finger_.Tap();  // a level waits for the first touch
         return;

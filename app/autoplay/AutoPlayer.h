@@ -2,8 +2,8 @@
 // The bot of --autoplay. Before each frame it looks at the ground and the objects ahead of
 // the hero and answers with the pointer events a player's finger would make. Its rules, in
 // the order they are tried:
-//   - a panel of the play screen is up (tutorial pages, the level's goals): press its
-//     button once it has opened (skip, then start);
+//   - a panel of the play screen is up (tutorial pages, the level's goals): wait, the
+//     screen pilot (ScreenPilot.h) presses its button;
 //   - the hero stands waiting: tap to start;
 //   - no forward motion for a while (caught on a corner): swipe down, later tap;
 //   - gliding: let go once the drop would come down on safe ground;
@@ -45,9 +45,6 @@ public:
     void Think(int frame, const HeroSample& hero, std::vector<PointerEvent>& out);
 
 private:
-    enum class Panel { None, Opening, Ready };
-    // Whether a panel waits for a button, and where that button is on the screen.
-    static Panel PanelUp(Vector2& button);
     void Decide(const HeroSample& hero);
     bool OnGround(const HeroSample& hero) const;
     float Gravity() const;

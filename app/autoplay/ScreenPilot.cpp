@@ -1,0 +1,99 @@
+#include "app/autoplay/ScreenPilot.h"
+
+#include "core/BoxSaveMe.h"
+#include "core/FormCompleteLevel.h"
+#include "core/Modules.h"
+#include "core/PagePlay.h"
+#include "platform/Log.h"
+#include "platform/UI.h"
+#include "platform/UIAnimation.h"
+#include "platform/UIRect.h"
+#include "progression/Spin.h"
+#include "shop/BoxBuyCoin.h"
+
+namespace {
+bool Shown(const Handle<GameObject>& g) { return g && g->activeInHierarchy(); }
+
+// A popup still scaling or fading in, or behind the opening cover, is not ready for a press.
+bool Settling(const GameObject* popup) {
+    const PagePlay* page = PagePlay::Instance;
+    const auto* anim = popup->GetComponent<UIAnimation>();
+    return (page && Shown(page->Mask)) || (anim && anim->IsPlaying());
+}
+
+bool ButtonCentre(const GameObject* root, const std::string& path, Vector2& at) {
+    const GameObject* button = root->FindChild(path);
+    const UIRect* rect = button && button->activeInHierarchy() ? button->GetComponent<UIRect>() : nullptr;
+    if (!rect) return false;
+    UI::Layout();
+    const Rect r = rect->rect();
+    at = rect->LocalToScreen().Apply({r.x + r.width / 2, r.y + r.height / 2});
+    return true;
+}
+}  // namespace
+
+bool ScreenPilot::PanelUp() {
+    const PagePlay* page = PagePlay::Instance;
+    return page && (Shown(page->PanelTutorial) || Shown(page->InfoMap));
+}
+
+bool ScreenPilot::GameOver() const {
+    const PagePlay* page = PagePlay::Instance;
+    return page && (page->WasOpened(PlayPopup::FailedLevel) || page->WasOpened(PlayPopup::CompleteEndless));
+}
+
+bool ScreenPilot::PressWhenSettled(const GameObject* popup, const char* path, int think) {
+    if (popup != watched_) {
+        watched_ = popup;
+        watchedFrames_ = 0;
+    }
+    if (Settling(popup) || ++watchedFrames_ < think) return false;
+    Vector2 at;
+    if (!ButtonCentre(popup, path, at)) {
+        Log::Error(std::string("autoplay: no button ") + path + " on " + popup->name + " to press");
+        return false;
+    }
+    finger_.TapAt(at);
+    watched_ = nullptr;
+    return true;
+}
+
+void ScreenPilot::Think(std::vector<PointerEvent>& out) {
+    const PagePlay* page = PagePlay::Instance;
+    if (page && !finger_.busy()) {
+        // The panels are pressed as soon as they have opened: the run waits at time scale 0.
+        if (Shown(page->PanelTutorial)) PressWhenSettled(page->PanelTutorial.Get(), "Panel/btnSkip", 0);
+        else if (Shown(page->InfoMap)) PressWhenSettled(page->InfoMap.Get(), "Panel/BtnStartGame", 0);
+        else if (Shown(page->boxBuyCoin))
+            PressWhenSettled(page->boxBuyCoin.Get(), BoxBuyCoinDefaults::btnNo, d_.thinkFrames);
+        else if (Shown(page->boxSaveMe)) ChooseRevive(*page);
+        else if (Shown(page->PopupSpin)) {
+            const auto* spin = page->PopupSpin->GetComponent<Spin>();
+            PressWhenSettled(page->PopupSpin.Get(), spin ? spin->btnExit.c_str() : SpinDefaults::btnExit, d_.thinkFrames);
+        } else if (Shown(page->formCompleteLevel)) {
+            const auto* form = page->formCompleteLevel->GetComponent<FormLevelComplete>();
+            if (!form || form->TotalsShown()) ++lingered_;
+        } else if (Shown(page->formFailedLevel) || Shown(page->formCompleteEndless)) {
+            ++lingered_;  // these do all their work as they open
+        }
+    }
+    for (const PointerEvent& e : finger_.Frame()) out.push_back(e);
+}
+
+// Revive with an owned revival, else with bananas if there are enough; otherwise, or when
+// told not to revive, give up.
+void ScreenPilot::ChooseRevive(const PagePlay& page) {
+    const GameObject* box = page.boxSaveMe.Get();
+    const auto* saveMe = box->GetComponent<BoxSaveMe>();
+    if (!saveMe) return;
+    const char* path = saveMe->btnExit.c_str();
+    bool revive = false;
+    if (revive_ == Revive::Yes && Modules::totalReborn > 0) {
+        path = saveMe->btnReporn.c_str();
+        revive = true;
+    } else if (revive_ == Revive::Yes && Modules::totalCoin >= saveMe->coinSave) {
+        path = saveMe->btnBuyCoins.c_str();
+        revive = true;
+    }
+    if (PressWhenSettled(box, path, d_.thinkFrames) && revive) ++revives_;
+}

@@ -1,0 +1,89 @@
+// One play frame on the busiest piece of the level data with every power-up running at once
+// (a mount, the apple, the shield, double bananas and the magnet) while the magnet pulls 30
+// bananas towards the hero (goal: 0.3 ms or less a frame).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "core/GroundController.h"
+#include "core/LevelData.h"
+#include "core/Modules.h"
+#include "core/PagePlay.h"
+#include "platform/Collider2D.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/Scene.h"
+#include "player/PlayerController.h"
+#include "world/Item.h"
+#include "world/WorldPrefabs.h"
+
+namespace {
+constexpr float kStep = 0.02f;
+constexpr int kBananas = 30;
+
+// The play scene laying only its busiest piece, started, 10 s in.
+PlayerController* StartOnBusiest() {
+    Engine::Reset();
+    Log::SetQuiet(true);
+    Modules::runEndless = false;
+    Modules::levelRun = 1;
+    SceneManager::LoadSceneNow("Play");
+    GroundController* stream = GroundController::Instance;
+    GameObject* parent = stream->parentGround.Get();
+    size_t busiest = 0, most = 0;
+    for (size_t k = 0; k < parent->childCount(); ++k) {
+        const size_t n = parent->GetChild(k)->GetComponentsInChildren<Collider2D>(true).size();
+        if (n > most) most = n, busiest = k;
+    }
+    stream->mapString.clear();
+    for (int i = 0; i < 1000; ++i) stream->mapString += std::to_string(busiest + 1) + ";";
+    stream->map = LevelText::Split(stream->mapString);
+    stream->current = 0;
+    Engine::Frame(kStep);
+    PagePlay::Instance->StartPlay();
+    for (int i = 0; i < 500; ++i) Engine::Frame(kStep);
+    return PlayerController::Instance;
+}
+
+// Bananas in a cloud ahead of and above the hero, all drawn by the magnet.
+int ScatterBananas(const PlayerController& hero) {
+    const Vector3 at = hero.transform().position();
+    int made = 0;
+    for (int i = 0; i < kBananas; ++i) {
+        const Vector3 p{at.x + 6 + static_cast<float>(i % 10), at.y + 3 + static_cast<float>(i / 10), 0};
+        GameObject* banana = WorldPrefabs::Spawn("banana", p);
+        if (!banana) continue;
+        if (Item* item = banana->GetComponent<Item>()) item->flowPlayer = true;
+        ++made;
+    }
+    return made;
+}
+
+void BM_FrameWithEveryPowerUp(benchmark::State& state) {
+    PlayerController* hero = StartOnBusiest();
+    int pulled = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Everything again before its timer runs out, and a fresh cloud once the last is eaten.
+        if (pulled == 0 || hero->playerStates == PlayerStates::Dead) {
+            hero->playerStates = PlayerStates::Run;
+            hero->CancelAllTranform(true, false);
+            hero->ChangeToSkateboard();
+            hero->ChangeToApple();
+            hero->UsingMagnet();
+            hero->UsingProtect(false, true, -1);
+            hero->UsingX2Banana();
+            ScatterBananas(*hero);
+            pulled = 120;  // frames a cloud is kept in the measure
+        }
+        --pulled;
+        state.ResumeTiming();
+        Engine::Frame(kStep);
+    }
+    state.counters["bananas"] = kBananas;
+    state.counters["usingMagnet"] = hero->usingMagnet;
+    Engine::Reset();
+}
+BENCHMARK(BM_FrameWithEveryPowerUp)->Unit(benchmark::kMicrosecond);
+}  // namespace

@@ -1,0 +1,15 @@
+#include "localization/LabelLine.h"
+
+#include "localization/LineTable.h"
+#include "platform/Fields.h"
+#include "platform/Scene.h"
+#include "platform/UIText.h"
+
+REGISTER_COMPONENT(LabelLine);
+
+void LabelLine::SetText() {
+    if (line < 0) return;
+    if (auto* label = GetComponent<UIText>()) LineTable::Draw(label, line);
+}
+
+void LabelLine::ReadFields(const nlohmann::json& fields) { Fields::Read(fields, "line", line); }
