@@ -380,6 +380,12 @@ void PlayerController::FloatingAnimator() {
 
 void PlayerController::CheckJumpDown() {
     if (playerStates != PlayerStates::Jump || !isGroundedToRun()) return;
+    // A rider lands without the landing animation: the riding one is asked for every frame,
+    // which would put the landing's end off for as long as the ride lasts.
+    if (usingSkateboard || usingRhino) {
+        if (isGrounded()) Run();
+        return;
+    }
     Play("jump_ down_2", false, 1, [this] {
         isRolling = false;
         Run();
@@ -589,6 +595,7 @@ void PlayerController::WaitWaterJump() {
 void PlayerController::CancelSkateboard(bool isForced, bool isOverride) {
     if (!(Modules::waterBounce && jumpWaterCount == 0)) whatIsGround &= ~LayerBit("Water");
     usingSkateboard = false;
+    SeatOn(nullptr);
     if (bodyCollider) bodyCollider->gameObject()->SetActive(true);
     EndMount(skateboard, *skateboardAction_, isForced, isOverride);
 }
@@ -601,6 +608,7 @@ void PlayerController::CancelFlyingCarpet(bool /*isForced*/, bool isOverride) {
 
 void PlayerController::CancelRhino(bool isForced, bool isOverride) {
     usingRhino = false;
+    SeatOn(nullptr);
     if (bodyCollider) bodyCollider->gameObject()->SetActive(true);
     EndMount(Rhino, *rhinoAction_, isForced, isOverride);
 }
@@ -658,6 +666,7 @@ void PlayerController::CancelAllTranform(bool isOverride, bool resetBanana) {
 void PlayerController::CancelMagnet() {
     usingMagnet = false;
     SetActive(magnet, false);
+    magnetAction_->Cancel();
 }
 
 void PlayerController::UsingProtect(bool isReborn, bool useGraphic, float inTime) {
@@ -686,6 +695,7 @@ void PlayerController::UsingProtect(bool isReborn, bool useGraphic, float inTime
 void PlayerController::CancelProtect() {
     usingProtect = false;
     SetActive(protect, false);
+    protectAction_->Cancel();  // a stale end would cut the next shield short
 }
 
 // ---------------------------------------------------------------- surfing and bananas
@@ -770,6 +780,8 @@ void PlayerController::Dead(const std::string& type) {
     if (Modules::luckyCharm && totalLuckyCharm > 0) {
         UsingProtect(false, false, 0.5f);
         totalLuckyCharm -= 1;
+        // Saved from the wave, the hero surfs away from it; half a second alone would not do.
+        if (type == "Wave") Surf(true);
         return;
     }
     if (usingRhino) {  // the rhino takes the blow
@@ -783,7 +795,7 @@ void PlayerController::Dead(const std::string& type) {
     CancelMagnet();
     CancelProtect();
     Log::Info("call dead by " + type);
-    Play("die1", false, 1, [this] {
+    Play(DeathLook(type), false, 1, [this] {
         Log::Info("recall");
         if (PagePlay* page = pagePlay.Get()) {
             page->ShowSaveLevel();
@@ -891,6 +903,33 @@ void PlayerController::SetSkeletonDrawOrder(int order) {
 // Ending a mount or the apple by itself brings the normal music back; a replacement keeps it.
 void PlayerController::NormalMusic() {
     if (SoundsInGame* music = SoundsInGame::Instance) music->ChangeSound(false);
+}
+
+// A mount that says where the rider sits ("Seat", in the mount's space) lifts the hero's
+// skeleton there; the hero's body and ground check stay at its feet on the ground.
+void PlayerController::SeatOn(const GameObject* mount) {
+    GameObject* skeleton = animator ? animator->gameObject() : nullptr;
+    if (!skeleton || skeleton->parent() != gameObject()) return;
+    Vector2 seat{};
+    if (const GameObject* s = mount ? mount->FindChild("Seat") : nullptr)
+        seat = mount->transform().localPosition().xy() + s->transform().localPosition().xy();
+    skeleton->transform().SetLocalPosition(Vector3{seat});
+}
+
+// Water and the wave sink the hero behind the scenery; blows of stone, doors and gorillas
+// fling it or knock it flat, with a cry; anything else (fire, spiders, natives, moles)
+// drops it on its back.
+std::string PlayerController::DeathLook(const std::string& type) {
+    if (type == "River" || type == "Wave") {
+        SetSkeletonDrawOrder(-7);
+        return "die4";
+    }
+    for (const char* blow : {"Rock", "StoneColumn", "RollingStone", "Gorilla", "GorillaBack", "Door"}) {
+        if (type != blow) continue;
+        if (!deadClips.empty()) PlaySound(deadClips.front());
+        return Random::Range(2) == 0 ? "die2" : "die3";
+    }
+    return "die1";
 }
 
 // The board's own skeleton, on the skateboard object.

@@ -222,6 +222,10 @@ private:
     void FindParts();
     void NormalMusic();
     void EndMount(const Handle<GameObject>& mount, TimerHandle& end, bool hop, bool isOverride);
+    void RestartEnd(TimerHandle& end, float time, std::function<void()> action);
+    void ShowTimer(float seconds, ItemType type);
+    void SeatOn(const GameObject* mount);  // null: back on its own feet
+    std::string DeathLook(const std::string& type);  // the death animation for a cause
 
     Transient<TimerHandle> cutRateAction_, rollAction_;
     Transient<TimerHandle> skateboardAction_, flyingCarpetAction_, rhinoAction_;

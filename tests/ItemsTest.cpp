@@ -184,6 +184,7 @@ TEST_F(ItemsTest, SkateboardPickedUpOnTheRhinoEndsItWithoutAHop) {
     EXPECT_TRUE(board->wasEnable);
     EXPECT_FALSE(hero->usingRhino);
     EXPECT_FALSE(hero->Rhino->activeSelf());
+    EXPECT_TRUE(hero->usingSkateboard);
     EXPECT_NEAR(Vy(), 0, 0.5f);  // ended as overridden: no forced jump
 }
 

@@ -73,10 +73,13 @@ TEST_F(ObstaclesTest, ASpringLaunchesOnlyAHeroComingFromAboveAndHarderWhenDroppi
         const char* what;
         bool fromAbove, dropping;
         float launch;  // 0: none
+        ItemType mount = ItemType::None;
     } cases[] = {
         {"landing on it", true, false, 14},
         {"dropping onto it", true, true, 14 * 1.3f},
         {"running into its side", false, false, 0},
+        {"landing on it on the skateboard", true, false, 14, ItemType::Skateboard},
+        {"landing on it on the rhino", true, false, 14, ItemType::Rhino},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,6 +87,8 @@ TEST_F(ObstaclesTest, ASpringLaunchesOnlyAHeroComingFromAboveAndHarderWhenDroppi
         spring->cutRate = 14;
         if (c.fromAbove) {
             Drop(HeroX() + 2.6f, -2.2f);
+            if (c.mount == ItemType::Skateboard) hero->ChangeToSkateboard();
+            if (c.mount == ItemType::Rhino) hero->ChangeToRhino();
             if (c.dropping) hero->playerStates = PlayerStates::Down;  // a dropping hero moves on as it falls
         } else {
             StartRunning();
@@ -96,10 +101,11 @@ TEST_F(ObstaclesTest, ASpringLaunchesOnlyAHeroComingFromAboveAndHarderWhenDroppi
         }
         EXPECT_EQ(spring->wasEnable, c.launch > 0);
         GameObject::Destroy(spring->gameObject());
+        hero->CancelAllTranform(true, false);
         hero->playerStates = PlayerStates::Idle;
         PlaceHero(HeroX() + 8, -3);
     }
-    EXPECT_EQ(page->numJumpMushrooms, 2);
+    EXPECT_EQ(page->numJumpMushrooms, 4);
 }
 
 TEST_F(ObstaclesTest, AWoodBoxBreaksOnceSlowingTheHeroForThreeSeconds) {

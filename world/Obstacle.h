@@ -27,7 +27,9 @@ struct ObstacleDefaults {
     float bridgeGoneAfter = 1.5f;
     float springDropFactor = 1.3f; // dropping onto a spring throws the hero higher
     float springAbove = -0.5f;     // how far the hero must be over a spring to come from above
-    float springAboveMounted = -1; // on the rhino or skateboard the hero rides higher
+    // Our mounts keep the hero's feet where they were (only the rider is drawn higher), so a
+    // mounted hero comes from above just as one on foot does.
+    float springAboveMounted = -0.5f;
 };
 
 class Obstacle : public ComponentT<Obstacle> {
