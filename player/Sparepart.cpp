@@ -189,7 +189,9 @@ void Sparepart::RhinoTrigger(Obstacle* obstacle, Enemy* enemy) {
 void Sparepart::ShieldTrigger(Obstacle* obstacle, Enemy* enemy) {
     PlayerController* hero = PlayerController::Instance;
     if (!hero || !hero->usingProtect) return;
-    if (obstacle && Trampled(obstacle->obstacleType)) Beat(obstacle);
+    // Water is not broken: the river's own rule lets the board ride it, the water bounce lift
+    // the hero and a hero on foot drown, shield or not.
+    if (obstacle && Trampled(obstacle->obstacleType) && obstacle->obstacleType != ObstacleType::River) Beat(obstacle);
     if (Unhit(enemy) && IsStone(enemy)) Beat(enemy);
 }
 

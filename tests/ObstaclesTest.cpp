@@ -279,6 +279,30 @@ TEST_F(ObstaclesTest, TheWaterBounceLiftsTheHeroForOneSecondThenTheRiverKills) {
     EXPECT_TRUE(DiedBy("River"));
 }
 
+TEST_F(ObstaclesTest, UnderAShieldTheRiverKeepsItsOwnRule) {
+    // The shield breaks what it touches, but water is not broken: the board still rides it
+    // and a hero on foot still drowns.
+    struct Case {
+        const char* what;
+        bool board;
+        bool drowns;
+    } cases[] = {{"on the skateboard", true, false}, {"on foot", false, true}};  // the log keeps the first death
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Obstacle* river = Make(ObstacleType::River, {HeroX() + 5, -3.5f}, {4, 1}, false, "Water");
+        river->gameObject()->tag = "Water";
+        hero->playerStates = PlayerStates::Run;
+        if (c.board) hero->ChangeToSkateboard();
+        hero->UsingProtect(false, true, -1);
+        Drop(HeroX() + 5, -2.5f, -3);
+        Seconds(0.5f);
+        EXPECT_EQ(Dead(), c.drowns);
+        EXPECT_EQ(DiedBy("River"), c.drowns);
+        GameObject::Destroy(river->gameObject());
+        Load();
+    }
+}
+
 TEST_F(ObstaclesTest, AClosedDoorKillsAndAKeyOpensEveryDoorForHalfASecond) {
     Make(ObstacleType::Door, {4, -1.75f}, {1, 2.5f}, true);
     StartRunning();
