@@ -8,6 +8,22 @@ bool ParseNumber(const std::string& text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
+
+// "WHAT:FRAME" with a frame from 1; false when either half is missing or the frame is not a number.
+bool SplitAtFrame(const std::string& text, std::string& what, int& frame) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    what = text.substr(0, colon);
+    return ParseNumber(text.substr(colon + 1), frame) && frame >= 1;
+}
+// The pickups that change the hero; the others (bananas, keys, boxes, revivals) need no debug way in.
+bool IsGivable(ItemType t) {
+    switch (t) {
+    case ItemType::Skateboard: case ItemType::FlyingCarpet: case ItemType::Rhino: case ItemType::Bird:
+    case ItemType::Apple: case ItemType::Magnet: case ItemType::Protect: case ItemType::X2Banana: return true;
+    default: return false;
+    }
+}
 }  // namespace
 
 std::string UsageText() {
@@ -33,6 +49,9 @@ std::string UsageText() {
            "  --debug-panel     show the play scene's test panel and the frame counter\n"
            "  --autoplay-revive yes|no  whether the bot revives the hero when it can pay (default yes)\n"
            "  --debug-dead N    the hero dies at frame N (to try the revive box and what follows)\n"
+           "  --debug-give TYPE:FRAME  the hero takes item TYPE at frame FRAME as if it ran into it\n"
+           "                    (Skateboard, FlyingCarpet, Rhino, Bird, Apple, Magnet, Protect, X2Banana)\n"
+           "  --debug-bananas N:FRAME  lay N bananas in a row ahead of the hero at frame FRAME\n"
            "  --language CODE   choose the language (EN, VN) as the language box would, then start\n"
            "  --help            this text\n";
 }
@@ -91,6 +110,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--debug-dead") {
             if (!value(v) || !ParseNumber(v, cl.debugDeadFrame) || cl.debugDeadFrame < 1)
                 return {std::nullopt, "--debug-dead needs a frame number from 1"};
+        } else if (a == "--debug-give") {
+            std::string name;
+            int frame = 0;
+            const std::optional<ItemType> item = value(v) && SplitAtFrame(v, name, frame)
+                                                     ? FromName<ItemType>(name) : std::nullopt;
+            if (!item || !IsGivable(*item))
+                return {std::nullopt, "--debug-give needs TYPE:FRAME with TYPE one of Skateboard, FlyingCarpet, "
+                                      "Rhino, Bird, Apple, Magnet, Protect, X2Banana, e.g. Rhino:120"};
+            cl.debugGives.push_back({*item, frame});
+        } else if (a == "--debug-bananas") {
+            std::string count;
+            int frame = 0, n = 0;
+            if (!value(v) || !SplitAtFrame(v, count, frame) || !ParseNumber(count, n) || n < 1 || n > 200)
+                return {std::nullopt, "--debug-bananas needs N:FRAME with N from 1 to 200, e.g. 20:120"};
+            cl.debugBananas.push_back({n, frame});
         } else if (a == "--language") {
             if (!value(cl.language) || cl.language.empty()) return {std::nullopt, "--language needs a code, e.g. VN"};
         } else if (a == "--record" || a == "--replay" || a == "--trace") {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Enums.h"
+
 struct CommandLine {
     bool headless = false;
     bool help = false;
@@ -31,6 +33,10 @@ struct CommandLine {
     bool seedGiven = false;    // --seed was on the command line (a replay may bring its own)
     bool autoplayRevive = true;  // --autoplay-revive yes|no: the bot takes a revive it can pay for
     int debugDeadFrame = 0;    // --debug-dead N: the hero dies at frame N (0: never)
+    struct DebugGive { ItemType item; int frame; };
+    std::vector<DebugGive> debugGives;  // --debug-give TYPE:FRAME: the hero takes that item then
+    struct DebugBananas { int count; int frame; };
+    std::vector<DebugBananas> debugBananas;  // --debug-bananas N:FRAME: bananas laid ahead of the hero
     std::string language;      // --language CODE: stored as the chosen language before start-up
 
     bool scripted() const { return level > 0 || endless || autoplay || !replayFile.empty(); }

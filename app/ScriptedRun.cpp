@@ -9,11 +9,33 @@
 #include "platform/Scene.h"
 #include "platform/Screen.h"
 #include "player/PlayerController.h"
+#include "world/Item.h"
+#include "world/WorldPrefabs.h"
 
 namespace {
 // Long enough for any campaign level; an endless run stops here unless --frames says otherwise.
 constexpr int kRunFrameLimit = 60 * 60 * 10;
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+// Debug bananas: a row starting beyond the magnet's reach, so the pull shows from afar.
+struct DebugBananaRow {
+    float firstAhead = 5;
+    float spacing = 0.8f;
+    float above = 0.6f;  // the lowest at the hero's middle, where a runner would take them
+    float step = 1.0f;   // then higher and higher, so the pull shows as paths closing in
+    int rows = 3;
+};
+
+// As running into the item: a mount replaces whatever mount the hero had.
+void Give(PlayerController& hero, ItemType item) {
+    switch (item) {
+    case ItemType::Magnet: hero.UsingMagnet(); return;
+    case ItemType::Protect: hero.UsingProtect(false, true, -1); return;
+    case ItemType::X2Banana: hero.UsingX2Banana(); return;
+    default: break;
+    }
+    Item::TakeMount(hero, item);
+}
 
 std::string RunName(const RunChoice& c) { return c.endless ? "endless" : "level " + std::to_string(c.level); }
 
@@ -40,6 +62,8 @@ std::unique_ptr<ScriptedRun> ScriptedRun::Create(const CommandLine& o, std::stri
     r->headless_ = o.headless;
     r->seed_ = o.seed;
     r->deathFrame_ = o.debugDeadFrame;
+    r->gives_ = o.debugGives;
+    r->bananas_ = o.debugBananas;
     if (o.level > 0) r->run_ = RunChoice{false, o.level};
     if (o.endless) r->run_ = RunChoice{true, 1};
     if (!o.replayFile.empty()) {
@@ -170,11 +194,26 @@ void ScriptedRun::BeforeFrame(int frame, float& dt) {
         if (pilot_) pilot_->Think(out);
         for (const auto& p : out) Send(frame, p);
     }
-    if (frame == deathFrame_) {
-        if (PlayerController* hero = PlayerController::Instance) hero->Dead("--debug-dead");
-        else Log::Error("--debug-dead: no hero at frame " + std::to_string(frame));
-    }
+    DebugActions(frame);
     if (record_.is_open() && dt != kHeadlessFrame) Record({frame, RecordedEvent::Kind::FrameTime, {}, {}, dt});
+}
+
+void ScriptedRun::DebugActions(int frame) {
+    PlayerController* hero = PlayerController::Instance;
+    auto noHero = [&](const char* option) {
+        if (!hero) Log::Error(std::string(option) + ": no hero at frame " + std::to_string(frame));
+        return !hero;
+    };
+    if (frame == deathFrame_ && !noHero("--debug-dead")) hero->Dead("--debug-dead");
+    for (const auto& g : gives_)
+        if (g.frame == frame && !noHero("--debug-give")) Give(*hero, g.item);
+    const DebugBananaRow row;
+    for (const auto& b : bananas_) {
+        if (b.frame != frame || noHero("--debug-bananas")) continue;
+        const Vector3 at = hero->transform().position();
+        for (int i = 0; i < b.count; ++i)
+            if (!WorldPrefabs::Spawn("banana", {at.x + row.firstAhead + row.spacing * i, at.y + row.above + row.step * (i % row.rows), at.z})) break;
+    }
 }
 
 bool ScriptedRun::AfterFrame(int frame) {

@@ -54,6 +54,7 @@ private:
     void Send(int frame, const KeyEvent& e);
     void Record(const RecordedEvent& e);
     void StartRun();
+    void DebugActions(int frame);
 
     std::optional<RunChoice> run_;
     unsigned long long seed_ = 1;
@@ -64,6 +65,8 @@ private:
     std::unique_ptr<AutoPlayer> bot_;
     std::unique_ptr<ScreenPilot> pilot_;  // with the bot: the screens around the run
     int deathFrame_ = 0;
+    std::vector<CommandLine::DebugGive> gives_;
+    std::vector<CommandLine::DebugBananas> bananas_;
     std::ofstream record_;
     std::ofstream trace_;
     std::string recordPath_, tracePath_;

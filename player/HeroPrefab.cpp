@@ -45,8 +45,9 @@ struct MountLayout {
     // Flying carpet: under the feet; the hero's own body flies it.
     Vector2 carpetAt{0, -0.1f};
     Vector2 carpetTriggerSize{1.9f, 1.3f}, carpetTriggerAt{0, 0.75f};
-    // Rhino: feet on the ground, the rider on the saddle.
-    Vector2 rhinoAt{-0.05f, 0}, rhinoSeat{0.05f, 0.62f};
+    // Rhino: feet on the ground, the rider on the saddle. Its picture sits a little low: in
+    // the run cycle the lowest foot is 0.05 to 0.1 above the skeleton's origin.
+    Vector2 rhinoAt{-0.05f, 0}, rhinoArtAt{0, -0.07f}, rhinoSeat{0.05f, 0.55f};
     float rhinoFootRadius = 0.3f;
     Vector2 rhinoBodySize{1.3f, 0.5f}, rhinoBodyAt{0.05f, 0.7f};
     Vector2 rhinoTriggerSize{1.9f, 1.5f}, rhinoTriggerAt{0.1f, 0.95f};
@@ -131,7 +132,7 @@ GameObject* BuildCarpet(GameObject* hero, const MountLayout& m) {
 
 GameObject* BuildRhino(GameObject* hero, const HeroPrefabDefaults& d, const MountLayout& m) {
     GameObject* rhino = Mount(hero, "Rhino", "Transform", ItemType::Rhino, m.rhinoAt);
-    Art(rhino, "Art", "rhino", "run", m.under);
+    Art(rhino, "Art", "rhino", "run", m.under, m.rhinoArtAt);
     Child(rhino, "Seat", m.rhinoSeat);
     Circle(rhino, m.rhinoFootRadius, {0, m.rhinoFootRadius});
     Box(rhino, m.rhinoBodySize, m.rhinoBodyAt);

@@ -19,6 +19,14 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
         {{"--screenshot", "0:a.png"}, false},
         {{"--screenshot", "12"}, false},
         {{"--screenshot", "12:"}, false},
+        {{"--debug-give", "Rhino"}, false},
+        {{"--debug-give", "Rhino:0"}, false},
+        {{"--debug-give", "Banana:10"}, false},  // not a pickup that changes the hero
+        {{"--debug-give", "rhino:10"}, false},
+        {{"--debug-give", ":10"}, false},
+        {{"--debug-bananas", "0:10"}, false},
+        {{"--debug-bananas", "many:10"}, false},
+        {{"--debug-bananas", "20"}, false},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);
@@ -37,4 +45,17 @@ TEST(CommandLine, ReadsSceneSizeAndScreenshots) {
     EXPECT_EQ(r.options->width, 640);
     EXPECT_EQ(r.options->height, 360);
     EXPECT_EQ(r.options->screenshots, (std::map<int, std::string>{{1, "a.png"}, {30, "dir/b.png"}}));
+}
+
+TEST(CommandLine, ReadsDebugGivesAndBananas) {
+    auto r = ParseCommandLine({"--level", "2", "--debug-give", "FlyingCarpet:120", "--debug-give", "Magnet:120",
+                               "--debug-bananas", "30:150"});
+    ASSERT_TRUE(r.options) << r.error;
+    ASSERT_EQ(r.options->debugGives.size(), 2u);
+    EXPECT_EQ(r.options->debugGives[0].item, ItemType::FlyingCarpet);
+    EXPECT_EQ(r.options->debugGives[0].frame, 120);
+    EXPECT_EQ(r.options->debugGives[1].item, ItemType::Magnet);
+    ASSERT_EQ(r.options->debugBananas.size(), 1u);
+    EXPECT_EQ(r.options->debugBananas[0].count, 30);
+    EXPECT_EQ(r.options->debugBananas[0].frame, 150);
 }

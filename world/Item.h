@@ -55,10 +55,11 @@ public:
     // The mount a box gives for a draw r in [0, 100] (cumulative chances: bird, rhino,
     // carpet, skateboard, apple); None past their sum.
     ItemType BoxChoice(float r) const;
+    // A mount or the apple replaces whatever mount the hero had, silently.
+    static void TakeMount(PlayerController& hero, ItemType type);
 
 private:
     void FindAnimator();
-    void TakeMount(PlayerController& hero, ItemType type);
     void TakeBanana(PlayerController& hero);
     void ReleaseBunch();
     void TakeX2Banana(PlayerController& hero);
