@@ -133,6 +133,9 @@ void Sparepart::OnTriggerEnter2D(Collider2D* other) {
     if (!other) return;
     Obstacle* obstacle = OwnerOf<Obstacle>(other);
     Enemy* enemy = OwnerOf<Enemy>(other);
+    // A gorilla still waiting to be passed is hidden and harmless on foot; a mount passing
+    // it must not be thrown off onto it.
+    if (enemy && enemy->enemyType == EnemyType::Gorilla && enemy->isChecking && !enemy->isEnabled) enemy = nullptr;
     if (!obstacle && !enemy) return;
     switch (itemType) {
         case ItemType::Skateboard: BoardTrigger(other, obstacle, enemy); break;

@@ -205,6 +205,18 @@ TEST_F(Enemies, SpidersMolesAndGorillasKillAnUnprotectedHeroByName) {
     }
 }
 
+TEST_F(Enemies, AMountRunsPastAWaitingGorillaUntouched) {
+    // Hidden until the hero has passed it, a waiting gorilla is nothing to a mount either.
+    Load();
+    Enemy* gorilla = Stand("Gorilla", 4, {1.2f, 1.9f});
+    hero->ChangeToSkateboard();
+    StartRunning();
+    ASSERT_TRUE(Until([&] { return HeroX() > X(gorilla) + 2; }, 3));
+    EXPECT_TRUE(hero->usingSkateboard);
+    EXPECT_FALSE(Dead());
+    EXPECT_FALSE(gorilla->wasEnable);
+}
+
 TEST_F(Enemies, ABeatenMoleSinksAndItsAttackColliderGoes) {
     Load();
     Enemy* mole = Stand("Mole", 4, {1.1f, 0.35f});
