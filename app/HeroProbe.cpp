@@ -45,6 +45,8 @@ HeroSample SampleHero() {
     s.apple = hero->usingApple;
     s.protect = hero->usingProtect;
     s.key = hero->haveKey;
+    s.mountEnemyHits = hero->counterWEnemy;
+    s.rideTime = hero->usingSkateboard ? hero->skaterboardTime : hero->usingRhino ? hero->rhinoTime : 0;
     s.jumpSpeed = hero->jumpSpeed + (hero->usingSkateboard || hero->usingRhino ? 3 : 0);
     s.metres = Modules::runEndless && PagePlay::Instance ? PagePlay::Instance->numMetter
                                                          : static_cast<int>(std::floor(s.position.x));

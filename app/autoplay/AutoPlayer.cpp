@@ -29,9 +29,10 @@ float AutoPlayer::AirTime() const {
 
 float AutoPlayer::Gravity() const { return std::fabs(Physics2D::gravity().y); }
 
-bool AutoPlayer::LandsSafely(Vector2 feet, Vector2 velocity, float margin) const {
+bool AutoPlayer::LandsSafely(Vector2 feet, Vector2 velocity, float margin, float gravity, bool tight) const {
+    if (gravity <= 0) gravity = Gravity();
     float landX = 0;
-    const GroundSpot land = look_.Landing(feet, velocity, Gravity(), landX);
+    const GroundSpot land = look_.Landing(feet, velocity, gravity, landX);
     // The body is wider than its feet: it wants level ground on both sides of the landing.
     // From high up the ground may lie further down than a step: the flight found it, so it is no fall.
     if (!look_.Safe(land, land.top) ||
@@ -39,13 +40,27 @@ bool AutoPlayer::LandsSafely(Vector2 feet, Vector2 velocity, float margin) const
         return false;
     // Nor may it pass through a hazard on the way, come down on one, or so close before one
     // that there is no room to jump it.
-    if (look_.FlightHitsHazard(feet, velocity, Gravity(), landX, !hero_.rhino, avoidSlowing_)) return false;
+    if (look_.FlightHitsHazard(feet, velocity, gravity, landX, !hero_.rhino, avoidSlowing_)) return false;
     // An enemy coming at the hero is where it will be when the hero lands.
-    const Hazard next = look_.FirstHazard({landX - 1, land.top}, !hero_.rhino, avoidSlowing_);
+    // The first one not wholly behind the body's back once down (the one just flown over is).
+    const Hazard next =
+        look_.FirstHazard({landX - d_.bodyHalfWidth - margin + 0.3f, land.top}, !hero_.rhino, avoidSlowing_);
     const float shift = hero_.runSpeed > 0 ? next.speedX * (landX - feet.x) / hero_.runSpeed : 0;
-    const float room = std::max(d_.hazardRoom, HazardLead(next, land.top));
+    // Tight: just the room a jump needs, with no comfort on top.
+    // A landing hero runs again only a moment after its feet touch: the hazard closes in meanwhile.
+    const float lead = HazardLead(next, land.top) + (hero_.runSpeed - next.speedX) * d_.landDelay;
+    const float room = tight ? lead + d_.hazardMargin : std::max(d_.hazardRoom, lead);
     return !next.found || next.farX + shift < landX - d_.bodyHalfWidth - margin ||
            next.nearX + shift > landX + room + margin;
+}
+
+float AutoPlayer::GlideGravity() const { return Gravity() * d_.glideGravity; }
+
+bool AutoPlayer::ReachesGround(Vector2 feet, Vector2 velocity, float gravity) const {
+    float landX = 0;
+    const GroundSpot land = look_.Landing(feet, velocity, gravity, landX);
+    return look_.Safe(land, land.top) &&
+           !look_.FlightHitsHazard(feet, velocity, gravity, landX, !hero_.rhino, avoidSlowing_);
 }
 
 // How far before a hazard's near edge a jump from `feetY` must start to clear its top.
@@ -183,8 +198,10 @@ void AutoPlayer::Decide(const HeroSample& hero) {
     // Boxes, bushes and webs are run through for the goals, unless the wave is close behind:
     // each one lets it gain a few units.
     avoidSlowing_ = look_.WaveGap(hero.position.x) < d_.waveRoom;
-    boardFrames_ = hero.skateboard ? boardFrames_ + 1 : 0;
-    look_.SetWaterIsGround(hero.skateboard && boardFrames_ / 60.0f < d_.boardTime - d_.boardSpare);
+    // The board rides water and the rhino wades it, until the ride ends.
+    const bool wades = hero.skateboard || hero.rhino;
+    rideFrames_ = wades ? rideFrames_ + 1 : 0;
+    look_.SetWaterIsGround(wades && rideFrames_ / 60.0f < hero.rideTime - d_.rideSpare);
     if (hero.state == "Surf" || hero.onVine) return;
     if (Ride(hero) || finger_.busy()) return;
     const Vector2 f = hero.position;
@@ -216,8 +233,12 @@ void AutoPlayer::Decide(const HeroSample& hero) {
             return;
         }
         // Letting go drops the hero at full gravity from a slow fall.
-        const bool canLetGo = glideFrames_ > kGlideMinFrames &&
-                              (OnGround(hero) || LandsSafely(f, {hero.runSpeed, d_.releaseFall}, d_.letGoMargin));
+        const Vector2 letGo{hero.runSpeed, d_.releaseFall};
+        bool canLetGo = OnGround(hero) || LandsSafely(f, letGo, d_.letGoMargin);
+        // A glide that would sink onto a hazard or into water lets go onto any ground a jump
+        // can leave in time: room to spare is no use to a hero that will not get there.
+        if (!canLetGo && !ReachesGround(f, hero.velocity, GlideGravity())) canLetGo = ReachesGround(f, letGo, Gravity());
+        canLetGo = canLetGo && glideFrames_ > kGlideMinFrames;
         if (canLetGo) {
             finger_.Release();
             gliding_ = false;
@@ -225,8 +246,11 @@ void AutoPlayer::Decide(const HeroSample& hero) {
         return;
     }
     if (!OnGround(hero)) {
-        // Coming down in water or a fall: hold on and glide. A drop (Down) was meant.
-        if (hero.velocity.y < 0 && hero.state != "Down" && !LandsSafely(f, hero.velocity)) {
+        // Coming down in water or a fall: hold on and glide. A drop (Down) was meant. A fall
+        // onto ground near a hazard is kept unless the glide comes down well: sinking slowly
+        // keeps the hero in the way of what comes at it.
+        if (hero.velocity.y < 0 && hero.state != "Down" && !LandsSafely(f, hero.velocity) &&
+            (!ReachesGround(f, hero.velocity, Gravity()) || ReachesGround(f, {hero.runSpeed, 0}, GlideGravity()))) {
             finger_.Press();
             gliding_ = true;
             glideFrames_ = kGlideMinFrames;  // already in the air
@@ -248,8 +272,13 @@ void AutoPlayer::Decide(const HeroSample& hero) {
         finger_.SwipeRight();
         return;
     }
-    if (hz.found && hero.state == "Run") {
-        if (hz.nearX - f.x <= HazardLead(hz, f.y)) {
+    if (hz.found && hero.state == "Run" && hz.nearX - f.x <= HazardLead(hz, f.y)) {
+        // The board and the rhino cannot glide: a jump that comes down in water or on worse
+        // is not taken for what they can run through (a web that only slows, an enemy while
+        // the mount has a hit to spare for it).
+        const bool canGlide = !hero.skateboard && !hero.rhino;
+        const bool runThrough = hz.slows || (hz.enemy && hero.mountEnemyHits > 0);
+        if (canGlide || !runThrough || JumpLandsSafely(hero)) {
             Jump(hero);
             return;
         }

@@ -22,7 +22,7 @@
 //     the goals) unless the wave is close behind, and jumped then;
 //   - a gap or a step up just ahead, a vine or a platform in reach: jump, and hold on to
 //     glide when the jump alone would come down in water or a fall. While the skateboard
-//     rides with time to spare, water is ground.
+//     or the rhino rides with time to spare, water is ground.
 // It never calls the hero; it only reads what the hero probe and the screen show.
 #include <vector>
 
@@ -34,11 +34,13 @@ struct AutoPlayerDefaults {
     float gapLead = 0.45f;      // jump when a gap starts this close
     float hurdleLead = 0.9f;    // jump when a step or solid obstacle is this close
     float jumpDelay = 0.025f;   // the game's delay from press to jump
+    float landDelay = 0.17f;    // from touching down to running (and jumping) again
     float jumpSpeed = 11;       // the hero's launch speed
     float landingMargin = 1.0f; // level ground wanted past the predicted landing
     float bodyHalfWidth = 0.35f;  // and before it, where the body's back comes down
     float rhinoFront = 1.0f;    // how far the rhino reaches ahead of the hero's feet
     float releaseFall = -1;     // the fall speed a glide lets go with
+    float glideGravity = 0.05f; // the share of gravity a glide sinks with
     float letGoMargin = 0.5f;   // more room wanted to let go than to keep falling, so the finger does not flutter
     float surfRun = 6;          // a surf ends about this far ahead, over ground that must be safe
     float platformEndLead = 1.2f;  // drop when the platform ends this close
@@ -56,8 +58,7 @@ struct AutoPlayerDefaults {
     float carpetLowY = -2.5f;   // ducking under a spider
     float carpetLook = 5;       // a hazard this close moves the carpet over or under it
     float birdY = -1.3f;        // the bird flaps below this height, under hanging spiders
-    float boardTime = 10;       // how long a skateboard rides
-    float boardSpare = 3;       // water stops being ground this long before the board ends
+    float rideSpare = 3;        // water stops being ground this long before the board or rhino ends
 };
 
 class AutoPlayer {
@@ -72,8 +73,12 @@ private:
     bool OnGround(const HeroSample& hero) const;
     float Gravity() const;
     float AirTime() const;
-    bool LandsSafely(Vector2 feet, Vector2 velocity, float margin = 0) const;
+    // `gravity` 0: the hero's own; `tight`: only the room a jump needs before the next hazard.
+    bool LandsSafely(Vector2 feet, Vector2 velocity, float margin = 0, float gravity = 0, bool tight = false) const;
     bool JumpLandsSafely(const HeroSample& hero) const;
+    // Comes down on safe ground, touching no hazard on the way (room after it aside).
+    bool ReachesGround(Vector2 feet, Vector2 velocity, float gravity) const;
+    float GlideGravity() const;
     bool JumpPathHitsEnemy(const HeroSample& hero) const;
     bool PlatformInReach(const HeroSample& hero) const;
     bool OnPlatformThatEnds(const HeroSample& hero) const;
@@ -90,7 +95,7 @@ private:
     int stuckFrames_ = 0;
     float lastX_ = 0;
     float jumpSpeed_ = 11;  // this frame's, from the hero
-    int boardFrames_ = 0;   // frames the board has ridden
+    int rideFrames_ = 0;    // frames the board or rhino has ridden
     bool steering_ = false; // the finger is down on the carpet
     int frame_ = 0;
     HeroSample hero_;       // this frame's

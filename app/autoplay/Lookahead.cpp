@@ -189,6 +189,9 @@ std::vector<Hazard> Lookahead::Hazards(Vector2 centre, float radius, bool obstac
             h.top = std::max(h.top, mound + d_.moleRise);
         }
         if (const Rigidbody2D* body = c->attachedRigidbody()) h.speedX = body->velocity().x;
+        // A native or stone still waiting sets off at its own speed once the hero is near.
+        const bool walker = e && (e->enemyType == EnemyType::Native || e->enemyType == EnemyType::RollingStone);
+        if (walker && e->isChecking && !e->isEnabled) h.speedX = e->speedRun;
         out.push_back(h);
     }
     return out;
