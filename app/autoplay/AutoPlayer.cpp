@@ -40,11 +40,11 @@ bool AutoPlayer::LandsSafely(Vector2 feet, Vector2 velocity, float margin, float
         return false;
     // Nor may it pass through a hazard on the way, come down on one, or so close before one
     // that there is no room to jump it.
-    if (look_.FlightHitsHazard(feet, velocity, gravity, landX, !hero_.rhino, avoidSlowing_)) return false;
+    if (look_.FlightHitsHazard(feet, velocity, gravity, landX, !smashes_, avoidSlowing_)) return false;
     // An enemy coming at the hero is where it will be when the hero lands.
     // The first one not wholly behind the body's back once down (the one just flown over is).
     const Hazard next =
-        look_.FirstHazard({landX - d_.bodyHalfWidth - margin + 0.3f, land.top}, !hero_.rhino, avoidSlowing_);
+        look_.FirstHazard({landX - d_.bodyHalfWidth - margin + 0.3f, land.top}, !smashes_, avoidSlowing_);
     const float shift = hero_.runSpeed > 0 ? next.speedX * (landX - feet.x) / hero_.runSpeed : 0;
     // Tight: just the room a jump needs, with no comfort on top.
     // A landing hero runs again only a moment after its feet touch: the hazard closes in meanwhile.
@@ -60,7 +60,7 @@ bool AutoPlayer::ReachesGround(Vector2 feet, Vector2 velocity, float gravity) co
     float landX = 0;
     const GroundSpot land = look_.Landing(feet, velocity, gravity, landX);
     return look_.Safe(land, land.top) &&
-           !look_.FlightHitsHazard(feet, velocity, gravity, landX, !hero_.rhino, avoidSlowing_);
+           !look_.FlightHitsHazard(feet, velocity, gravity, landX, !smashes_, avoidSlowing_);
 }
 
 // How far before a hazard's near edge a jump from `feetY` must start to clear its top.
@@ -175,8 +175,10 @@ bool AutoPlayer::Ride(const HeroSample& hero) {
         // Lower, under a spider hanging ahead.
         float y = d_.birdY;
         const Hazard ahead = look_.FirstHazard({hero.position.x, d_.birdY}, true);
+        // A flap lifts the bird and the hero under it a good way: low enough that it stays
+        // under the spider's lowest bob, or none and the hero runs under it on the ground.
         if (ahead.found && ahead.nearX - hero.position.x < d_.carpetLook && ahead.bottom > d_.birdY + d_.hazardMargin)
-            y = d_.carpetLowY;
+            y = std::min(d_.carpetLowY, ahead.bottom - d_.birdReach);
         if (hero.position.y < y && hero.velocity.y < 1) finger_.Tap(2);
         return true;
     }
@@ -201,7 +203,10 @@ void AutoPlayer::Decide(const HeroSample& hero) {
     // The board rides water and the rhino wades it, until the ride ends.
     const bool wades = hero.skateboard || hero.rhino;
     rideFrames_ = wades ? rideFrames_ + 1 : 0;
-    look_.SetWaterIsGround(wades && rideFrames_ / 60.0f < hero.rideTime - d_.rideSpare);
+    const float rideLeft = hero.rideTime - rideFrames_ / 60.0f;
+    look_.SetWaterIsGround(wades && rideLeft > d_.rideSpare);
+    // The rhino smashes obstacles, but not once it has gone while the hero is still in the air.
+    smashes_ = hero.rhino && rideLeft > AirTime() + d_.landDelay;
     if (hero.state == "Surf" || hero.onVine) return;
     if (Ride(hero) || finger_.busy()) return;
     const Vector2 f = hero.position;
@@ -259,7 +264,7 @@ void AutoPlayer::Decide(const HeroSample& hero) {
     }
 
     const Problem p = look_.FirstProblem(f, hero.runSpeed);
-    const Hazard hz = look_.FirstHazard(f, !hero.rhino, avoidSlowing_);
+    const Hazard hz = look_.FirstHazard(f, !smashes_, avoidSlowing_);
     // A surf flies level for a while and beats what it meets: it wants safe ground where it ends.
     // A surf slower than the run lets the wave gain the difference, and a box, bush or web on
     // its way still slows the hero: only with room to spare for both. A mount needs no surf.

@@ -58,6 +58,7 @@ struct AutoPlayerDefaults {
     float carpetLowY = -2.5f;   // ducking under a spider
     float carpetLook = 5;       // a hazard this close moves the carpet over or under it
     float birdY = -1.3f;        // the bird flaps below this height, under hanging spiders
+    float birdReach = 3.1f;     // from the hero's feet to the bird's top after a flap
     float rideSpare = 3;        // water stops being ground this long before the board or rhino ends
 };
 
@@ -99,5 +100,6 @@ private:
     bool steering_ = false; // the finger is down on the carpet
     int frame_ = 0;
     HeroSample hero_;       // this frame's
+    bool smashes_ = false;  // the rhino rides long enough to smash what it meets
     bool avoidSlowing_ = false;  // the wave is close: boxes, bushes and webs are hazards too
 };
