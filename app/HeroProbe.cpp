@@ -4,6 +4,7 @@
 
 #include "core/Modules.h"
 #include "core/PagePlay.h"
+#include "platform/UIImage.h"
 #include "platform/Rigidbody2D.h"
 #include "player/PlayerController.h"
 
@@ -46,7 +47,9 @@ HeroSample SampleHero() {
     s.protect = hero->usingProtect;
     s.key = hero->haveKey;
     s.mountEnemyHits = hero->counterWEnemy;
-    s.rideTime = hero->usingSkateboard ? hero->skaterboardTime : hero->usingRhino ? hero->rhinoTime : 0;
+    const PagePlay* page = PagePlay::Instance;
+    const UIImage* fill = page ? page->timerFill.Get() : nullptr;
+    if (fill && page->TimerRunning()) s.rideLeft = fill->fillAmount * page->timerTotal;
     s.jumpSpeed = hero->jumpSpeed + (hero->usingSkateboard || hero->usingRhino ? 3 : 0);
     s.metres = Modules::runEndless && PagePlay::Instance ? PagePlay::Instance->numMetter
                                                          : static_cast<int>(std::floor(s.position.x));

@@ -22,7 +22,7 @@ struct HeroSample {
     // What the hero rides or holds: they change which ground is safe and how it is steered.
     bool skateboard = false, carpet = false, rhino = false, bird = false, apple = false;
     bool protect = false, key = false;
-    float rideTime = 0;        // seconds the board or rhino rides in all
+    float rideLeft = 0;        // seconds the ride has left, as the play screen's countdown shows
     float mountEnemyHits = 0;  // enemy hits the mount still takes off the hero
     int metres = 0;          // endless: the play screen's metre count; campaign: hero x
 };

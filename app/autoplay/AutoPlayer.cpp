@@ -200,11 +200,9 @@ void AutoPlayer::Decide(const HeroSample& hero) {
     // Boxes, bushes and webs are run through for the goals, unless the wave is close behind:
     // each one lets it gain a few units.
     avoidSlowing_ = look_.WaveGap(hero.position.x) < d_.waveRoom;
-    // The board rides water and the rhino wades it, until the ride ends.
-    const bool wades = hero.skateboard || hero.rhino;
-    rideFrames_ = wades ? rideFrames_ + 1 : 0;
-    const float rideLeft = hero.rideTime - rideFrames_ / 60.0f;
-    look_.SetWaterIsGround(wades && rideLeft > d_.rideSpare);
+    // The board rides water until the ride ends; the rhino throws the hero off into it.
+    const float rideLeft = hero.rideLeft;
+    look_.SetWaterIsGround(hero.skateboard && rideLeft > d_.rideSpare);
     // The rhino smashes obstacles, but not once it has gone while the hero is still in the air.
     smashes_ = hero.rhino && rideLeft > AirTime() + d_.landDelay;
     if (hero.state == "Surf" || hero.onVine) return;

@@ -22,7 +22,7 @@
 //     the goals) unless the wave is close behind, and jumped then;
 //   - a gap or a step up just ahead, a vine or a platform in reach: jump, and hold on to
 //     glide when the jump alone would come down in water or a fall. While the skateboard
-//     or the rhino rides with time to spare, water is ground.
+//     rides with time to spare, water is ground.
 // It never calls the hero; it only reads what the hero probe and the screen show.
 #include <vector>
 
@@ -59,7 +59,7 @@ struct AutoPlayerDefaults {
     float carpetLook = 5;       // a hazard this close moves the carpet over or under it
     float birdY = -1.3f;        // the bird flaps below this height, under hanging spiders
     float birdReach = 3.1f;     // from the hero's feet to the bird's top after a flap
-    float rideSpare = 3;        // water stops being ground this long before the board or rhino ends
+    float rideSpare = 3;        // water stops being ground this long before the board ends
 };
 
 class AutoPlayer {
@@ -96,7 +96,6 @@ private:
     int stuckFrames_ = 0;
     float lastX_ = 0;
     float jumpSpeed_ = 11;  // this frame's, from the hero
-    int rideFrames_ = 0;    // frames the board or rhino has ridden
     bool steering_ = false; // the finger is down on the carpet
     int frame_ = 0;
     HeroSample hero_;       // this frame's
