@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "core/Modules.h"
+
 namespace {
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -52,6 +54,7 @@ std::string UsageText() {
            "  --debug-give TYPE:FRAME  the hero takes item TYPE at frame FRAME as if it ran into it\n"
            "                    (Skateboard, FlyingCarpet, Rhino, Bird, Apple, Magnet, Protect, X2Banana)\n"
            "  --debug-bananas N:FRAME  lay N bananas in a row ahead of the hero at frame FRAME\n"
+           "  --debug-stock TYPE:N     the run starts owning N of item TYPE (Magnet, X2Banana, Protect, Reborn)\n"
            "  --language CODE   choose the language (EN, VN) as the language box would, then start\n"
            "  --help            this text\n";
 }
@@ -125,6 +128,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || !SplitAtFrame(v, count, frame) || !ParseNumber(count, n) || n < 1 || n > 200)
                 return {std::nullopt, "--debug-bananas needs N:FRAME with N from 1 to 200, e.g. 20:120"};
             cl.debugBananas.push_back({n, frame});
+        } else if (a == "--debug-stock") {
+            std::string name;
+            int count = 0;
+            const std::optional<TypeItemBuy> item =
+                value(v) && SplitAtFrame(v, name, count) ? FromName<TypeItemBuy>(name) : std::nullopt;
+            if (!item || !Modules::StockOf(*item))
+                return {std::nullopt, "--debug-stock needs TYPE:N with TYPE one of Magnet, X2Banana, Protect, Reborn "
+                                      "and N from 1, e.g. Protect:3"};
+            cl.debugStocks.push_back({*item, count});
         } else if (a == "--language") {
             if (!value(cl.language) || cl.language.empty()) return {std::nullopt, "--language needs a code, e.g. VN"};
         } else if (a == "--record" || a == "--replay" || a == "--trace") {

@@ -37,6 +37,8 @@ struct CommandLine {
     std::vector<DebugGive> debugGives;  // --debug-give TYPE:FRAME: the hero takes that item then
     struct DebugBananas { int count; int frame; };
     std::vector<DebugBananas> debugBananas;  // --debug-bananas N:FRAME: bananas laid ahead of the hero
+    struct DebugStock { TypeItemBuy item; int count; };
+    std::vector<DebugStock> debugStocks;  // --debug-stock TYPE:N: the run starts owning N of that item
     std::string language;      // --language CODE: stored as the chosen language before start-up
 
     bool scripted() const { return level > 0 || endless || autoplay || !replayFile.empty(); }

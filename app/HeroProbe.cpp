@@ -46,6 +46,9 @@ HeroSample SampleHero() {
     s.apple = hero->usingApple;
     s.protect = hero->usingProtect;
     s.key = hero->haveKey;
+    s.magnet = hero->usingMagnet;
+    s.protectTime = hero->protectTime;
+    s.x2Banana = hero->usingX2Banana;
     s.mountEnemyHits = hero->counterWEnemy;
     const PagePlay* page = PagePlay::Instance;
     const UIImage* fill = page ? page->timerFill.Get() : nullptr;

@@ -21,7 +21,8 @@ struct HeroSample {
     float jumpSpeed = 11;    // a jump's launch speed now (mounts add to it)
     // What the hero rides or holds: they change which ground is safe and how it is steered.
     bool skateboard = false, carpet = false, rhino = false, bird = false, apple = false;
-    bool protect = false, key = false;
+    bool protect = false, key = false, magnet = false, x2Banana = false;
+    float protectTime = 10;    // how long a shield lasts
     float rideLeft = 0;        // seconds the ride has left, as the play screen's countdown shows
     float mountEnemyHits = 0;  // enemy hits the mount still takes off the hero
     int metres = 0;          // endless: the play screen's metre count; campaign: hero x

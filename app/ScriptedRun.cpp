@@ -64,6 +64,7 @@ std::unique_ptr<ScriptedRun> ScriptedRun::Create(const CommandLine& o, std::stri
     r->deathFrame_ = o.debugDeadFrame;
     r->gives_ = o.debugGives;
     r->bananas_ = o.debugBananas;
+    r->stocks_ = o.debugStocks;
     if (o.level > 0) r->run_ = RunChoice{false, o.level};
     if (o.endless) r->run_ = RunChoice{true, 1};
     if (!o.replayFile.empty()) {
@@ -165,6 +166,8 @@ void ScriptedRun::StartRun() {
     Modules::runEndless = run_->endless;
     if (!run_->endless) Modules::levelRun = run_->level;
     Random::Seed(seed_);
+    for (const auto& s : stocks_)
+        if (StockProperty* stock = Modules::StockOf(s.item)) *stock = s.count;
     SceneManager::LoadSceneNow("Play");
 }
 

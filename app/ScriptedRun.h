@@ -67,6 +67,7 @@ private:
     int deathFrame_ = 0;
     std::vector<CommandLine::DebugGive> gives_;
     std::vector<CommandLine::DebugBananas> bananas_;
+    std::vector<CommandLine::DebugStock> stocks_;
     std::ofstream record_;
     std::ofstream trace_;
     std::string recordPath_, tracePath_;

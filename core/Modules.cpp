@@ -38,6 +38,16 @@ StockProperty& StockProperty::operator=(int value) {
     return *this;
 }
 
+StockProperty* Modules::StockOf(TypeItemBuy type) {
+    switch (type) {
+    case TypeItemBuy::Magnet: return &totalMagnet;
+    case TypeItemBuy::X2Banana: return &total2XBanana;
+    case TypeItemBuy::Protect: return &totalProtect;
+    case TypeItemBuy::Reborn: return &totalReborn;
+    default: return nullptr;
+    }
+}
+
 void Modules::BuildDurationTables() {
     const int powerUpCosts[6] = {0, 500, 1000, 2000, 5000, 10000};
     const int mountCosts[6] = {0, 1000, 3000, 7000, 12000, 18000};

@@ -121,6 +121,8 @@ public:
     static inline StockProperty total2XBanana{"total2XBanana", TypeItemBuy::X2Banana};
     static inline StockProperty totalProtect{"totalProtect", TypeItemBuy::Protect};
     static inline StockProperty totalReborn{"totalReborn", TypeItemBuy::Reborn};
+    // The stock of a play-screen item (magnet, double bananas, shield, revival); null for others.
+    static StockProperty* StockOf(TypeItemBuy type);
     static inline StockProperty levelMagnet{"levelMagnet", TypeItemUpgrade::Magnet};
     static inline StockProperty level2XBanana{"level2XBanana", TypeItemUpgrade::X2Banana};
     static inline StockProperty levelProtect{"levelProtect", TypeItemUpgrade::Protect};

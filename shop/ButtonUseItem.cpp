@@ -2,12 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Modules.h"
 #include "core/PagePlay.h"
 #include "core/PopupActions.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/UIText.h"
+#include "player/PlayerController.h"
 #include "ui/UIButton.h"
 
 REGISTER_COMPONENT(ButtonUseItem);
@@ -22,8 +24,26 @@ void ButtonUseItem::Start() {
     if (auto* button = GetComponent<UIButton>()) button->SetUpEvent([this] { OnClick(); });
 }
 
+// One from the stock starts the power-up on the hero; with none left the in-play shop opens.
 void ButtonUseItem::OnClick() {
-    if (PagePlay* page = PagePlay::Instance) page->UpdateItem();
+    PagePlay* page = PagePlay::Instance;
+    StockProperty* stock = Modules::StockOf(itemType);
+    PlayerController* hero = PlayerController::Instance;
+    if (stock && *stock > 0) {
+        if (hero) {
+            *stock -= 1;
+            switch (itemType) {
+            case TypeItemBuy::Magnet: hero->UsingMagnet(); break;
+            case TypeItemBuy::X2Banana: hero->UsingX2Banana(); break;
+            case TypeItemBuy::Protect: hero->UsingProtect(false, true, -1); break;
+            case TypeItemBuy::Reborn: hero->UsingRevival(); break;
+            default: break;
+            }
+        }
+    } else if (page) {
+        page->ShowMiniShopItem(itemType);
+    }
+    if (page) page->UpdateItem();  // shows and stores the new counts
     PopupActions::Click();
 }
 

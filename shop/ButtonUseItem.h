@@ -1,7 +1,7 @@
 #pragma once
 // An item button of the play screen (magnet, double bananas, shield, revival). The play
 // screen shows its add badge when none are owned and writes the count on its label.
-// Pressing it only clicks for now: using an item and the in-play shop come with the shop.
+// Pressing it uses one from the stock on the hero, or opens the in-play item shop with none.
 //
 // Data: {"type": "ButtonUseItem", "itemType": "Magnet", "btnAdd": "Add", "label": "Count"}
 // (child paths of the button; the item by TypeItemBuy name or number).

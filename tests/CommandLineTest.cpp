@@ -27,6 +27,8 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
         {{"--debug-bananas", "0:10"}, false},
         {{"--debug-bananas", "many:10"}, false},
         {{"--debug-bananas", "20"}, false},
+        {{"--debug-stock", "Banana:3"}, false},  // not an item of the play screen's buttons
+        {{"--debug-stock", "Protect"}, false},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);

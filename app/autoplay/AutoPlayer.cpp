@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/autoplay/ScreenPilot.h"
+#include "core/Modules.h"
 #include "platform/Camera.h"
 #include "platform/Physics2D.h"
 
@@ -14,8 +15,12 @@ void AutoPlayer::Think(int frame, const HeroSample& hero, std::vector<PointerEve
     frame_ = frame;
     hero_ = hero;
     jumpSpeed_ = hero.jumpSpeed > 0 ? hero.jumpSpeed : d_.jumpSpeed;
+    cornered_ = false;
     Decide(hero);
+    if (hero.present && !hero.dead && !hero.completed && hero.state != "Idle" && !ScreenPilot::PanelUp())
+        UseItems(hero);
     for (const PointerEvent& e : finger_.Frame()) out.push_back(e);
+    for (const PointerEvent& e : itemFinger_.Frame()) out.push_back(e);
 }
 
 bool AutoPlayer::OnGround(const HeroSample& hero) const {
@@ -185,6 +190,28 @@ bool AutoPlayer::Ride(const HeroSample& hero) {
     return false;
 }
 
+void AutoPlayer::UseItems(const HeroSample& hero) {
+    if (itemFinger_.busy()) return;
+    Vector2 at;
+    auto press = [&](TypeItemBuy type) {
+        if (!ScreenPilot::ItemButton(type, at)) return false;
+        itemFinger_.TapAt(at);
+        return true;
+    };
+    const Vector2 f = hero.position;
+    if (Modules::totalProtect > 0 && !hero.protect && (cornered_ || look_.WaveGap(f.x) < d_.shieldWave) &&
+        press(TypeItemBuy::Protect)) {
+        shieldFrames_ = 0;
+        return;
+    }
+    const float reach = d_.itemLook / 2;
+    if ((Modules::totalMagnet > 0 && !hero.magnet) || (Modules::total2XBanana > 0 && !hero.x2Banana)) {
+        if (look_.Items({f.x + reach, f.y + 1}, reach) < d_.itemsWorthIt) return;
+        if (Modules::totalMagnet > 0 && !hero.magnet && press(TypeItemBuy::Magnet)) return;
+        if (Modules::total2XBanana > 0 && !hero.x2Banana) press(TypeItemBuy::X2Banana);
+    }
+}
+
 void AutoPlayer::Decide(const HeroSample& hero) {
     if (!hero.present) return;
     if (hero.dead || hero.completed) {
@@ -201,6 +228,9 @@ void AutoPlayer::Decide(const HeroSample& hero) {
     // each one lets it gain a few units.
     avoidSlowing_ = look_.WaveGap(hero.position.x) < d_.waveRoom;
     // The board rides water until the ride ends; the rhino throws the hero off into it.
+    // Only a shield of its own pressing is counted on: the one a ride or revival leaves may be short.
+    // (The button acts as the tap lifts, a few frames after the press.)
+    shieldFrames_ = shieldFrames_ >= 0 && (hero.protect || shieldFrames_ < d_.pressFrames) ? shieldFrames_ + 1 : -1;
     const float rideLeft = hero.rideLeft;
     look_.SetWaterIsGround(hero.skateboard && rideLeft > d_.rideSpare);
     // The rhino smashes obstacles, but not once it has gone while the hero is still in the air.
@@ -240,7 +270,10 @@ void AutoPlayer::Decide(const HeroSample& hero) {
         bool canLetGo = OnGround(hero) || LandsSafely(f, letGo, d_.letGoMargin);
         // A glide that would sink onto a hazard or into water lets go onto any ground a jump
         // can leave in time: room to spare is no use to a hero that will not get there.
-        if (!canLetGo && !ReachesGround(f, hero.velocity, GlideGravity())) canLetGo = ReachesGround(f, letGo, Gravity());
+        if (!canLetGo && !ReachesGround(f, hero.velocity, GlideGravity())) {
+            canLetGo = ReachesGround(f, letGo, Gravity());
+            cornered_ = !canLetGo;
+        }
         canLetGo = canLetGo && glideFrames_ > kGlideMinFrames;
         if (canLetGo) {
             finger_.Release();
@@ -275,13 +308,17 @@ void AutoPlayer::Decide(const HeroSample& hero) {
         finger_.SwipeRight();
         return;
     }
-    if (hz.found && hero.state == "Run" && hz.nearX - f.x <= HazardLead(hz, f.y)) {
+    // A shield smashes what the hero runs into: nothing is jumped for it while it lasts.
+    const bool shielded = hero.protect && shieldFrames_ >= 0 && shieldFrames_ / 60.0f < hero.protectTime - d_.shieldSpare;
+    if (hz.found && !shielded && hero.state == "Run" && hz.nearX - f.x <= HazardLead(hz, f.y)) {
         // The board and the rhino cannot glide: a jump that comes down in water or on worse
         // is not taken for what they can run through (a web that only slows, an enemy while
         // the mount has a hit to spare for it).
         const bool canGlide = !hero.skateboard && !hero.rhino;
         const bool runThrough = hz.slows || (hz.enemy && hero.mountEnemyHits > 0);
-        if (canGlide || !runThrough || JumpLandsSafely(hero)) {
+        const bool lands = JumpLandsSafely(hero);
+        cornered_ = !canGlide && !lands;
+        if (canGlide || !runThrough || lands) {
             Jump(hero);
             return;
         }

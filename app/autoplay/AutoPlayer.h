@@ -5,6 +5,9 @@
 //   - a panel of the play screen is up (tutorial pages, the level's goals): wait, the
 //     screen pilot (ScreenPilot.h) presses its button;
 //   - the hero stands waiting: tap to start;
+//   - with stock of an item (a second finger presses its button on the play screen): a shield when
+//     the wave is close or nothing else gets past what is ahead; a magnet or double bananas
+//     before a row of bananas;
 //   - no forward motion for a while (caught on a corner): swipe down, later tap;
 //   - gliding: let go once the drop would come down on safe ground;
 //   - falling towards water, a fall or a step: press and hold to glide;
@@ -59,6 +62,11 @@ struct AutoPlayerDefaults {
     float carpetLook = 5;       // a hazard this close moves the carpet over or under it
     float birdY = -1.3f;        // the bird flaps below this height, under hanging spiders
     float birdReach = 3.1f;     // from the hero's feet to the bird's top after a flap
+    int pressFrames = 30;       // an item button has acted by this long after its press
+    float shieldSpare = 1;      // a shield this close to its end is not counted on
+    float shieldWave = 2.5f;    // the wave this close behind: a shield from the stock, when owned
+    float itemLook = 8;         // a magnet or double bananas from the stock when this far ahead holds
+    int itemsWorthIt = 6;       // this many bananas or more
     float rideSpare = 3;        // water stops being ground this long before the board ends
 };
 
@@ -87,10 +95,14 @@ private:
     float ClimbTime(float height, float jumpSpeed) const;
     float HazardLead(const Hazard& h, float feetY) const;
     bool Ride(const HeroSample& hero);  // true: a mount steers this frame
+    // Presses the play screen's item buttons (shield, magnet, double bananas) when owned and of use.
+    void UseItems(const HeroSample& hero);
 
     AutoPlayerDefaults d_;
     Lookahead look_;
     Finger finger_;
+    Finger itemFinger_{FingerDefaults{.pointerId = 2}};  // presses the item buttons, whatever the other holds
+    bool cornered_ = false;  // this frame found no way past what is ahead: a shield would do it
     bool gliding_ = false;  // holding on through the air
     int glideFrames_ = 0;
     int stuckFrames_ = 0;
@@ -99,6 +111,7 @@ private:
     bool steering_ = false; // the finger is down on the carpet
     int frame_ = 0;
     HeroSample hero_;       // this frame's
+    int shieldFrames_ = -1;  // frames since the bot's own shield went up; -1: none of its own
     bool smashes_ = false;  // the rhino rides long enough to smash what it meets
     bool avoidSlowing_ = false;  // the wave is close: boxes, bushes and webs are hazards too
 };

@@ -11,7 +11,7 @@ Vector2 Finger::PressPoint() const {
 void Finger::Send(PointerEvent::Type type, Vector2 at) {
     PointerEvent e;
     e.type = type;
-    e.pointerId = 0;
+    e.pointerId = d_.pointerId;
     e.position = at;
     e.pressed = type != PointerEvent::Type::Up;
     out_.push_back(e);

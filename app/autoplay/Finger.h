@@ -12,6 +12,7 @@ struct FingerDefaults {
     float dragStart = 0.03f;    // of the screen height: a first move that makes the press a drag
     float swipeShare = 0.25f;   // of the screen height, measured from the drag's start; the game wants 0.15
     float pressX = 0.6f, pressY = 0.5f;  // where on the screen the finger presses, as shares
+    int pointerId = 0;          // a second finger has its own
 };
 
 class Finger {

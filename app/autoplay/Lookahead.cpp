@@ -16,6 +16,7 @@ Lookahead::Lookahead(LookaheadDefaults d)
       obstacleMask_(Layers::Mask({"Obstacle"})),
       enemyMask_(Layers::Mask({"Enemy"})),
       vineMask_(Layers::Mask({"Vines"})),
+      itemMask_(Layers::Mask({"Item"})),
       d_(d) {}
 
 GroundSpot Lookahead::Ground(float x, float feetY) const {
@@ -126,6 +127,15 @@ bool Lookahead::Overlaps(Vector2 at, float radius, int mask) const {
 
 bool Lookahead::Enemy(Vector2 at, float radius) const { return Overlaps(at, radius, enemyMask_); }
 bool Lookahead::Vine(Vector2 at, float radius) const { return Overlaps(at, radius, vineMask_); }
+
+int Lookahead::Items(Vector2 at, float radius) const {
+    const bool was = Physics2D::queriesHitTriggers;
+    Physics2D::queriesHitTriggers = true;
+    std::vector<Collider2D*> found;
+    Physics2D::OverlapCircleAll(at, radius, itemMask_, found);
+    Physics2D::queriesHitTriggers = was;
+    return static_cast<int>(found.size());
+}
 
 namespace {
 bool Deadly(ObstacleType t) {

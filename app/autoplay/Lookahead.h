@@ -81,13 +81,15 @@ public:
     void SetWaterIsGround(bool on) { waterIsGround_ = on; }
     // A vine's trigger within `radius` of the point.
     bool Vine(Vector2 at, float radius) const;
+    // How many items (bananas and the like) lie within `radius` of the point.
+    int Items(Vector2 at, float radius) const;
 
     const LookaheadDefaults& defaults() const { return d_; }
 
 private:
     bool Overlaps(Vector2 at, float radius, int mask) const;
     std::vector<Hazard> Hazards(Vector2 centre, float radius, bool obstacles, bool slowing) const;
-    int groundMask_, obstacleMask_, enemyMask_, vineMask_;
+    int groundMask_, obstacleMask_, enemyMask_, vineMask_, itemMask_;
     bool waterIsGround_ = false;
     LookaheadDefaults d_;
 };

@@ -10,6 +10,8 @@
 #include "platform/UIRect.h"
 #include "progression/Spin.h"
 #include "shop/BoxBuyCoin.h"
+#include "shop/ButtonUseItem.h"
+#include "ui/UIButton.h"
 
 namespace {
 bool Shown(const Handle<GameObject>& g) { return g && g->activeInHierarchy(); }
@@ -21,8 +23,7 @@ bool Settling(const GameObject* popup) {
     return (page && Shown(page->Mask)) || (anim && anim->IsPlaying());
 }
 
-bool ButtonCentre(const GameObject* root, const std::string& path, Vector2& at) {
-    const GameObject* button = root->FindChild(path);
+bool Centre(const GameObject* button, Vector2& at) {
     const UIRect* rect = button && button->activeInHierarchy() ? button->GetComponent<UIRect>() : nullptr;
     if (!rect) return false;
     UI::Layout();
@@ -30,7 +31,22 @@ bool ButtonCentre(const GameObject* root, const std::string& path, Vector2& at) 
     at = rect->LocalToScreen().Apply({r.x + r.width / 2, r.y + r.height / 2});
     return true;
 }
+
+bool ButtonCentre(const GameObject* root, const std::string& path, Vector2& at) {
+    return Centre(root->FindChild(path), at);
+}
 }  // namespace
+
+bool ScreenPilot::ItemButton(TypeItemBuy type, Vector2& at) {
+    const PagePlay* page = PagePlay::Instance;
+    if (!page) return false;
+    for (const Handle<UIButton>& handle : page->useItems) {
+        const UIButton* button = handle.Get();
+        const auto* item = button ? button->GetComponent<ButtonUseItem>() : nullptr;
+        if (item && item->itemType == type) return Centre(button->gameObject(), at);
+    }
+    return false;
+}
 
 bool ScreenPilot::PanelUp() {
     const PagePlay* page = PagePlay::Instance;

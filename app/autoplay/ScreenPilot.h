@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/autoplay/Finger.h"
+#include "core/Enums.h"
 
 class GameObject;
 class PagePlay;
@@ -27,6 +28,8 @@ public:
 
     // A campaign panel (tutorial pages or the level's goals) is up; the hero's bot waits.
     static bool PanelUp();
+    // Where on the screen the play screen's button for the item is; false when it is not shown.
+    static bool ItemButton(TypeItemBuy type, Vector2& at);
     // The run ended in game over (the failed or endless result screen opened).
     bool GameOver() const;
     // A result screen has done its work and been shown for a while.
