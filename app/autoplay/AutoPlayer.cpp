@@ -318,6 +318,11 @@ void AutoPlayer::Decide(const HeroSample& hero) {
         const bool runThrough = hz.slows || (hz.enemy && hero.mountEnemyHits > 0);
         const bool lands = JumpLandsSafely(hero);
         cornered_ = !canGlide && !lands;
+        // Cornered on a mount, a surf beats what it meets where a jump would come down badly.
+        if (cornered_ && hero.canSurf && look_.Safe(look_.Ground(f.x + d_.surfRun, f.y), f.y)) {
+            finger_.SwipeRight();
+            return;
+        }
         if (canGlide || !runThrough || lands) {
             Jump(hero);
             return;

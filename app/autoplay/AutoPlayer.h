@@ -19,6 +19,8 @@
 //   - on foot with a full surf meter: swipe right when the surf ends over safe ground and the wave
 //     behind stays clear even if the surf is slower than the run (a surfing hero beats
 //     whatever it meets: natives count for the goals);
+//   - on the board or rhino, before what a jump would come down badly after: a surf when the
+//     meter is full (it beats what it meets);
 //   - a fire, rock, column, cliff, locked door or an enemy ahead: jump just early enough to
 //     clear its top, allowing for how fast it comes at the hero (the rhino smashes obstacles,
 //     so it jumps enemies only); boxes, bushes and webs are run through (they count for
