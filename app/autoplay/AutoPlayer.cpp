@@ -270,9 +270,13 @@ void AutoPlayer::Decide(const HeroSample& hero) {
         bool canLetGo = OnGround(hero) || LandsSafely(f, letGo, d_.letGoMargin);
         // A glide that would sink onto a hazard or into water lets go onto any ground a jump
         // can leave in time: room to spare is no use to a hero that will not get there.
+        // It lets go as soon as it can come down with room to jump what follows, and onto any
+        // ground once the hazard is about to be met.
         if (!canLetGo && !ReachesGround(f, hero.velocity, GlideGravity())) {
-            canLetGo = ReachesGround(f, letGo, Gravity());
-            cornered_ = !canLetGo;
+            const bool soon = look_.FlightHitsHazard(f, hero.velocity, GlideGravity(), f.x + hero.runSpeed * d_.glideHitSoon,
+                                                     !smashes_, avoidSlowing_);
+            canLetGo = LandsSafely(f, letGo, 0, 0, true) || (soon && ReachesGround(f, letGo, Gravity()));
+            cornered_ = soon && !canLetGo;
         }
         canLetGo = canLetGo && glideFrames_ > kGlideMinFrames;
         if (canLetGo) {

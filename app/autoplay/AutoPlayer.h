@@ -46,6 +46,7 @@ struct AutoPlayerDefaults {
     float rhinoFront = 1.0f;    // how far the rhino reaches ahead of the hero's feet
     float releaseFall = -1;     // the fall speed a glide lets go with
     float glideGravity = 0.05f; // the share of gravity a glide sinks with
+    float glideHitSoon = 0.5f;  // seconds: a glide about to meet a hazard lets go onto any ground
     float letGoMargin = 0.5f;   // more room wanted to let go than to keep falling, so the finger does not flutter
     float surfRun = 6;          // a surf ends about this far ahead, over ground that must be safe
     float platformEndLead = 1.2f;  // drop when the platform ends this close
