@@ -539,6 +539,9 @@ HingeJoint2D* PlayerController::Hinge() const { return GetComponent<HingeJoint2D
 void PlayerController::ChangeToVines(Rigidbody2D* vine) {
     if (!vine || playerStates == PlayerStates::Dead || vine == lastVines.Get()) return;
     lastVines = vine;
+    // A glide ends on the rope: its light gravity would fling the hero off the screen at the let-go.
+    if (playerStates == PlayerStates::Parachute) playerStates = PlayerStates::Jump;
+    SetGravityScale(1);
     vine->SetBodyType(RigidbodyType2D::Dynamic);
     if (HingeJoint2D* hinge = Hinge()) {
         hinge->SetConnectedAnchor(RopePoint(vine, hinge->anchor()));
