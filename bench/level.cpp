@@ -1,10 +1,12 @@
-// All of level 1, headless, played by the autoplayer with nothing drawn (goal: 20,000 frames
-// a second or more), and the process's peak memory once it has run (goal for a headless
+// A whole level, headless, played by the autoplayer with nothing drawn (goal: 20,000 frames
+// a second or more): level 1, and level 18 with its mounts, enemies, power-ups and the wave, and the process's peak memory once it has run (goal for a headless
 // level-1 run: 80 MB or less; `/usr/bin/time -v zumbora --headless --level 1 --autoplay`
 // measures the game alone).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+
+#include <string>
 
 #include "app/Game.h"
 #include "app/ScriptedRun.h"
@@ -13,10 +15,10 @@
 
 namespace {
 
-void BM_Level1Autoplay(benchmark::State& state) {
+void BM_LevelAutoplay(benchmark::State& state) {
     CommandLine cl;
     cl.headless = true;
-    cl.level = 1;
+    cl.level = static_cast<int>(state.range(0));
     cl.autoplay = true;
     cl.noSave = true;  // the disk's syncs are not the simulation
     Log::SetQuiet(true);
@@ -27,7 +29,7 @@ void BM_Level1Autoplay(benchmark::State& state) {
         state.ResumeTiming();
         RunSummary summary;
         if (RunGame(cl, &summary) != 0 || summary.ended != RunEnd::Finished) {
-            state.SkipWithError(("level 1 was not finished: " + SummaryLine(summary)).c_str());
+            state.SkipWithError(("level " + std::to_string(cl.level) + " was not finished: " + SummaryLine(summary)).c_str());
             break;
         }
         frames += summary.frames;
@@ -38,5 +40,5 @@ void BM_Level1Autoplay(benchmark::State& state) {
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_Level1Autoplay)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelAutoplay)->Arg(1)->Arg(18)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

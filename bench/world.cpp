@@ -3,48 +3,13 @@
 // bananas towards the hero (goal: 0.3 ms or less a frame).
 #include <benchmark/benchmark.h>
 
-#include <string>
-
-#include "core/GroundController.h"
-#include "core/LevelData.h"
-#include "core/Modules.h"
-#include "core/PagePlay.h"
-#include "platform/Collider2D.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
-#include "player/PlayerController.h"
+#include "BusiestPiece.h"
 #include "world/Item.h"
 #include "world/WorldPrefabs.h"
 
 namespace {
 constexpr float kStep = 0.02f;
 constexpr int kBananas = 30;
-
-// The play scene laying only its busiest piece, started, 10 s in.
-PlayerController* StartOnBusiest() {
-    Engine::Reset();
-    Log::SetQuiet(true);
-    Modules::runEndless = false;
-    Modules::levelRun = 1;
-    SceneManager::LoadSceneNow("Play");
-    GroundController* stream = GroundController::Instance;
-    GameObject* parent = stream->parentGround.Get();
-    size_t busiest = 0, most = 0;
-    for (size_t k = 0; k < parent->childCount(); ++k) {
-        const size_t n = parent->GetChild(k)->GetComponentsInChildren<Collider2D>(true).size();
-        if (n > most) most = n, busiest = k;
-    }
-    stream->mapString.clear();
-    for (int i = 0; i < 1000; ++i) stream->mapString += std::to_string(busiest + 1) + ";";
-    stream->map = LevelText::Split(stream->mapString);
-    stream->current = 0;
-    Engine::Frame(kStep);
-    PagePlay::Instance->StartPlay();
-    for (int i = 0; i < 500; ++i) Engine::Frame(kStep);
-    return PlayerController::Instance;
-}
 
 // Bananas in a cloud ahead of and above the hero, all drawn by the magnet.
 int ScatterBananas(const PlayerController& hero) {
@@ -61,7 +26,9 @@ int ScatterBananas(const PlayerController& hero) {
 }
 
 void BM_FrameWithEveryPowerUp(benchmark::State& state) {
-    PlayerController* hero = StartOnBusiest();
+    const BusiestPiece b = StartOnBusiestPiece(kStep);
+    PlayerController* hero = b.hero;
+    for (int i = 0; i < 500; ++i) Engine::Frame(kStep);
     int pulled = 0;
     for (auto _ : state) {
         state.PauseTiming();

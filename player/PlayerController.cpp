@@ -539,6 +539,9 @@ HingeJoint2D* PlayerController::Hinge() const { return GetComponent<HingeJoint2D
 void PlayerController::ChangeToVines(Rigidbody2D* vine) {
     if (!vine || playerStates == PlayerStates::Dead || vine == lastVines.Get()) return;
     lastVines = vine;
+    // A glide ends on the rope: its light gravity would fling the hero off the screen at the let-go.
+    if (playerStates == PlayerStates::Parachute) playerStates = PlayerStates::Jump;
+    SetGravityScale(1);
     vine->SetBodyType(RigidbodyType2D::Dynamic);
     if (HingeJoint2D* hinge = Hinge()) {
         hinge->SetConnectedAnchor(RopePoint(vine, hinge->anchor()));
@@ -906,7 +909,8 @@ void PlayerController::NormalMusic() {
 }
 
 // A mount that says where the rider sits ("Seat", in the mount's space) lifts the hero's
-// skeleton there; the hero's body and ground check stay at its feet on the ground.
+// skeleton there, and the shield and magnet the rider wears with it; the hero's body and
+// ground check stay at its feet on the ground.
 void PlayerController::SeatOn(const GameObject* mount) {
     GameObject* skeleton = animator ? animator->gameObject() : nullptr;
     if (!skeleton || skeleton->parent() != gameObject()) return;
@@ -914,6 +918,10 @@ void PlayerController::SeatOn(const GameObject* mount) {
     if (const GameObject* s = mount ? mount->FindChild("Seat") : nullptr)
         seat = mount->transform().localPosition().xy() + s->transform().localPosition().xy();
     skeleton->transform().SetLocalPosition(Vector3{seat});
+    const Vector3 shift{seat - seat_};
+    seat_ = seat;
+    for (GameObject* worn : {protect.Get(), magnet.Get()})
+        if (worn) worn->transform().SetLocalPosition(worn->transform().localPosition() + shift);
 }
 
 // Water and the wave sink the hero behind the scenery; blows of stone, doors and gorillas

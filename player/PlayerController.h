@@ -227,6 +227,7 @@ private:
     void SeatOn(const GameObject* mount);  // null: back on its own feet
     std::string DeathLook(const std::string& type);  // the death animation for a cause
 
+    Vector2 seat_;  // where the rider sits above the feet, on a mount
     Transient<TimerHandle> cutRateAction_, rollAction_;
     Transient<TimerHandle> skateboardAction_, flyingCarpetAction_, rhinoAction_;
     Transient<TimerHandle> birdAction_, appleAction_, magnetAction_, protectAction_, x2BananaAction_;

@@ -276,6 +276,7 @@ TEST_F(MountsTest, BoardAndRhinoCarryTheHeroOnTheGround) {
     for (ItemType mount : {ItemType::Skateboard, ItemType::Rhino}) {
         SCOPED_TRACE(Name(mount));
         PlaceHero(40, -3);  // past the platform and the vine
+        const float shieldAt = hero->protect->transform().localPosition().y;
         RunOn(mount);
         EXPECT_FALSE(hero->bodyCollider->gameObject()->activeSelf());
         Seconds(0.5f);
@@ -284,7 +285,9 @@ TEST_F(MountsTest, BoardAndRhinoCarryTheHeroOnTheGround) {
         const float x = HeroX();
         Seconds(0.5f);
         EXPECT_GT(HeroX(), x + 2.5f) << "runs";
-        EXPECT_GT(hero->animator->gameObject()->transform().localPosition().y, 0.2f) << "the rider sits up";
+        const float seat = hero->animator->gameObject()->transform().localPosition().y;
+        EXPECT_GT(seat, 0.2f) << "the rider sits up";
+        EXPECT_FLOAT_EQ(hero->protect->transform().localPosition().y, shieldAt + seat) << "and wears its shield up there";
         hero->Jump();
         EXPECT_FLOAT_EQ(Vy(), hero->jumpSpeed + 3);
         EXPECT_TRUE(Until([&] { return hero->playerStates == PlayerStates::Run; }, 3)) << "lands again";
@@ -294,6 +297,7 @@ TEST_F(MountsTest, BoardAndRhinoCarryTheHeroOnTheGround) {
         hero->CancelAllTranform(true, false);
         EXPECT_TRUE(hero->bodyCollider->gameObject()->activeSelf());
         EXPECT_FLOAT_EQ(hero->animator->gameObject()->transform().localPosition().y, 0);
+        EXPECT_FLOAT_EQ(hero->protect->transform().localPosition().y, shieldAt);
     }
 }
 

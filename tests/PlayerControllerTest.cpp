@@ -311,6 +311,27 @@ TEST_F(HeroTest, AVineLetGoWhileRisingGivesNoLaunch) {
     EXPECT_FLOAT_EQ(Vy(), 1);
 }
 
+TEST_F(HeroTest, AVineTakenWhileGlidingSwingsUnderFullGravity) {
+    // Gliding falls at a twentieth of gravity; kept on the rope, the launch at the let-go
+    // would carry the hero far above the screen.
+    Load();
+    PlaceHero(29.7f, -1.5f);
+    StartRunning();
+    hero->playerStates = PlayerStates::Jump;
+    body->SetVelocity({5, -1});
+    hero->Parachute();
+    ASSERT_EQ(hero->playerStates, PlayerStates::Parachute);
+    hero->ChangeToVines(vine);
+    EXPECT_FLOAT_EQ(body->gravityScale(), 1);
+    ASSERT_TRUE(Until([&] { return !hero->usingVines; }, 0.6f));
+    float top = HeroY();
+    for (int i = 0; i < 120; ++i) {
+        Frames(1);
+        top = std::max(top, HeroY());
+    }
+    EXPECT_LT(top, 6) << "a let-go lifts the hero a few units, not off the screen";
+}
+
 TEST_F(HeroTest, WaterBounceWindow) {
     Load();
     EXPECT_FALSE(hero->CheckWaterJump());

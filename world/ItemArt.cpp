@@ -11,7 +11,6 @@
 namespace {
 struct ItemArtDefaults {
     const char* sortingLayer = "Items";
-    float effectLifetime = 1;  // the sparkle and the puff are over in well under a second
     Vector2 bunchOffset{1, 0};
     float bob = 0.08f, bobTime = 0.9f;  // bubbles float up and down a little
 };
@@ -51,20 +50,10 @@ const ItemLook kLooks[] = {
     {ItemType::Bird, nullptr, "Sprites/Items/bird.svg", {0.8f, 0.8f}, "Sounds/mount_bird", kPuff, true},
 };
 
-const ItemLook* LookOf(ItemType type) {
-    for (const ItemLook& l : kLooks)
-        if (l.type == type) return &l;
-    return nullptr;
-}
-
 // What the piece left out.
 void FillDefaults(Item& item, const ItemLook& look) {
     const ItemArtDefaults d;
-    if (item.soundCash.empty() && look.sound) item.soundCash = look.sound;
-    if (item.fxShattered.empty() && look.effect) {
-        item.fxShattered = look.effect;
-        if (item.timeDestroy <= 0) item.timeDestroy = d.effectLifetime;
-    }
+    WorldArt::FillSoundAndEffect(item, look);
     if (item.itemType == ItemType::BananaBunch) {
         if (item.banana.empty()) item.banana = "banana";
         // Three bananas on one spot would be one banana to the eye.
@@ -101,7 +90,7 @@ void Picture(GameObject* object, const ItemLook& look) {
 
 namespace WorldArt {
 bool DressItem(GameObject* object, const Item& shown, Vector2) {
-    const ItemLook* look = LookOf(shown.itemType);
+    const ItemLook* look = WorldArt::FindLook(kLooks, shown.itemType);
     Item* item = object ? object->GetComponent<Item>() : nullptr;
     if (!look || item != &shown) return false;
     FillDefaults(*item, *look);

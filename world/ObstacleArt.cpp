@@ -45,22 +45,11 @@ const ObstacleLook kLooks[] = {
 
 struct ObstacleArtDefaults {
     float springSpeed = 14;    // launch of a spring that names none
-    float effectLifetime = 1;  // a default effect is gone once it has played
 };
-
-const ObstacleLook* LookOf(ObstacleType type) {
-    for (const ObstacleLook& l : kLooks)
-        if (l.type == type) return &l;
-    return nullptr;
-}
 
 void FillDefaults(Obstacle& o, const ObstacleLook& look) {
     const ObstacleArtDefaults d;
-    if (o.soundCash.empty() && look.sound) o.soundCash = look.sound;
-    if (o.fxShattered.empty() && look.effect) {
-        o.fxShattered = look.effect;
-        if (!(o.timeDestroy > 0)) o.timeDestroy = d.effectLifetime;
-    }
+    WorldArt::FillSoundAndEffect(o, look);
     // A spring's cutRate is its launch: the slowing default means none was given.
     if (o.obstacleType == ObstacleType::Springs && o.cutRate == ObstacleDefaults{}.cutRate) o.cutRate = d.springSpeed;
 }
@@ -111,7 +100,7 @@ void Picture(GameObject* object, const ObstacleLook& look, Vector2 size) {
 
 namespace WorldArt {
 bool DressObstacle(GameObject* object, const Obstacle& obstacle, Vector2 size) {
-    const ObstacleLook* look = LookOf(obstacle.obstacleType);
+    const ObstacleLook* look = WorldArt::FindLook(kLooks, obstacle.obstacleType);
     if (!look) return false;
     if (auto* own = object->GetComponent<Obstacle>()) FillDefaults(*own, *look);
     if (look->skeleton) Skeleton(object, *look, size);

@@ -3,6 +3,9 @@
 // skeleton (with the AnimationControl its component plays through) and the child objects
 // its behaviour expects. A dress function returns false when it has nothing for the kind;
 // the piece loader then draws a tinted stand-in of the object's shape.
+#include <iterator>
+#include <string>
+
 #include "platform/Math.h"
 
 class Enemy;
@@ -15,4 +18,28 @@ namespace WorldArt {
 bool DressItem(GameObject* object, const Item& item, Vector2 size);
 bool DressObstacle(GameObject* object, const Obstacle& obstacle, Vector2 size);
 bool DressEnemy(GameObject* object, const Enemy& enemy, Vector2 size);
+}  // namespace WorldArt
+
+// What the dress files share: a kind's entry in their table of looks, and the sound and
+// effect a piece left out (a default effect is gone once it has played).
+namespace WorldArt {
+template <class Look, class Kind, size_t N>
+const Look* FindLook(const Look (&looks)[N], Kind kind) {
+    for (const Look& l : looks)
+        if (l.type == kind) return &l;
+    return nullptr;
+}
+
+struct DefaultFx {
+    static constexpr float kLifetime = 1;
+};
+
+template <class Thing, class Look>
+void FillSoundAndEffect(Thing& thing, const Look& look) {
+    if (thing.soundCash.empty() && look.sound) thing.soundCash = look.sound;
+    if (thing.fxShattered.empty() && look.effect) {
+        thing.fxShattered = look.effect;
+        if (!(thing.timeDestroy > 0)) thing.timeDestroy = DefaultFx::kLifetime;
+    }
+}
 }  // namespace WorldArt
