@@ -312,9 +312,11 @@ void AutoPlayer::Decide(const HeroSample& hero) {
         finger_.SwipeRight();
         return;
     }
-    // A shield smashes what the hero runs into: nothing is jumped for it while it lasts.
+    // A shield smashes what the hero runs into: while it lasts, what a jump would come down
+    // badly after is run through instead.
     const bool shielded = hero.protect && shieldFrames_ >= 0 && shieldFrames_ / 60.0f < hero.protectTime - d_.shieldSpare;
-    if (hz.found && !shielded && hero.state == "Run" && hz.nearX - f.x <= HazardLead(hz, f.y)) {
+    if (hz.found && hero.state == "Run" && hz.nearX - f.x <= HazardLead(hz, f.y) &&
+        !(shielded && !JumpLandsSafely(hero))) {
         // The board and the rhino cannot glide: a jump that comes down in water or on worse
         // is not taken for what they can run through (a web that only slows, an enemy while
         // the mount has a hit to spare for it).
