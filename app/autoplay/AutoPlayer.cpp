@@ -51,8 +51,8 @@ bool AutoPlayer::LandsSafely(Vector2 feet, Vector2 velocity, float margin, float
     const Hazard next =
         look_.FirstHazard({landX - d_.bodyHalfWidth - margin + 0.3f, land.top}, !smashes_, avoidSlowing_);
     const float shift = hero_.runSpeed > 0 ? next.speedX * (landX - feet.x) / hero_.runSpeed : 0;
-    // Tight: just the room a jump needs, with no comfort on top.
     // A landing hero runs again only a moment after its feet touch: the hazard closes in meanwhile.
+    // Tight: just the room a jump needs, with no comfort on top.
     const float lead = HazardLead(next, land.top) + (hero_.runSpeed - next.speedX) * d_.landDelay;
     const float room = tight ? lead + d_.hazardMargin : std::max(d_.hazardRoom, lead);
     return !next.found || next.farX + shift < landX - d_.bodyHalfWidth - margin ||
@@ -231,10 +231,9 @@ void AutoPlayer::Decide(const HeroSample& hero) {
     // Only a shield of its own pressing is counted on: the one a ride or revival leaves may be short.
     // (The button acts as the tap lifts, a few frames after the press.)
     shieldFrames_ = shieldFrames_ >= 0 && (hero.protect || shieldFrames_ < d_.pressFrames) ? shieldFrames_ + 1 : -1;
-    const float rideLeft = hero.rideLeft;
-    look_.SetWaterIsGround(hero.skateboard && rideLeft > d_.rideSpare);
+    look_.SetWaterIsGround(hero.skateboard && hero.rideLeft > d_.rideSpare);
     // The rhino smashes obstacles, but not once it has gone while the hero is still in the air.
-    smashes_ = hero.rhino && rideLeft > AirTime() + d_.landDelay;
+    smashes_ = hero.rhino && hero.rideLeft > AirTime() + d_.landDelay;
     if (hero.state == "Surf" || hero.onVine) return;
     if (Ride(hero) || finger_.busy()) return;
     const Vector2 f = hero.position;
@@ -268,13 +267,13 @@ void AutoPlayer::Decide(const HeroSample& hero) {
         // Letting go drops the hero at full gravity from a slow fall.
         const Vector2 letGo{hero.runSpeed, d_.releaseFall};
         bool canLetGo = OnGround(hero) || LandsSafely(f, letGo, d_.letGoMargin);
-        // A glide that would sink onto a hazard or into water lets go onto any ground a jump
-        // can leave in time: room to spare is no use to a hero that will not get there.
-        // It lets go as soon as it can come down with room to jump what follows, and onto any
-        // ground once the hazard is about to be met.
+        // A glide that would sink onto a hazard or into water lets go as soon as the fall
+        // leaves room to jump what follows, and onto any ground once the hazard is near: room
+        // to spare is no use to a hero that will not get there.
         if (!canLetGo && !ReachesGround(f, hero.velocity, GlideGravity())) {
-            const bool soon = look_.FlightHitsHazard(f, hero.velocity, GlideGravity(), f.x + hero.runSpeed * d_.glideHitSoon,
-                                                     !smashes_, avoidSlowing_);
+            const float nearX = f.x + hero.runSpeed * d_.glideHitSoon;
+            const bool soon =
+                look_.FlightHitsHazard(f, hero.velocity, GlideGravity(), nearX, !smashes_, avoidSlowing_);
             canLetGo = LandsSafely(f, letGo, 0, 0, true) || (soon && ReachesGround(f, letGo, Gravity()));
             cornered_ = soon && !canLetGo;
         }
