@@ -9,26 +9,30 @@
 
 REGISTER_COMPONENT(SkeletonAnimation);
 
+void SkeletonAnimation::MakeInstance() {
+    instance_.value = std::make_unique<SkeletonInstance>(skeletonName.empty() ? nullptr : SkeletonCache::Get(skeletonName));
+    instanceOf_.value = skeletonName;
+    textures_->clear();  // the pictures were of the old skeleton's attachments
+}
+
 SkeletonInstance& SkeletonAnimation::skeleton() {
-    if (!*instance_) {
-        instance_.value = std::make_unique<SkeletonInstance>(
-            skeletonName.empty() ? nullptr : SkeletonCache::Get(skeletonName));
-        instance_.value->SetDrawOrder(sortingOrder);
+    if (!*instance_ || *instanceOf_ != skeletonName) {
+        const int order = *instance_ ? instance_.value->DrawOrder() : sortingOrder;
+        MakeInstance();
+        instance_.value->SetDrawOrder(order);
+        if (!animationName.empty()) instance_.value->Play(animationName, loop, speed);
     }
     return **instance_;
 }
 
 void SkeletonAnimation::SetSkeleton(const std::string& name) {
-    skeletonName = name;
-    textures_->clear();
     const int order = *instance_ ? instance_.value->DrawOrder() : sortingOrder;
-    instance_.value.reset();
-    skeleton().SetDrawOrder(order);
+    skeletonName = name;
+    MakeInstance();  // in its setup pose
+    instance_.value->SetDrawOrder(order);
 }
 
-void SkeletonAnimation::Awake() {
-    if (!animationName.empty()) skeleton().Play(animationName, loop, speed);
-}
+void SkeletonAnimation::Awake() { skeleton(); }
 
 void SkeletonAnimation::Update() { skeleton().Update(Time::deltaTime); }
 

@@ -36,8 +36,9 @@ public:
     std::string sortingLayerName = SkeletonAnimationDefaults{}.sortingLayerName;
     int sortingOrder = 0;        // the instance's draw order until the game changes it
 
-    // The posed skeleton (made on first use from `skeletonName`; without data every call on
-    // it is a harmless no-op).
+    // The posed skeleton (made on first use from `skeletonName`, and made again if the name
+    // has changed since, starting `animationName`; without data every call on it is a
+    // harmless no-op). So a component filled in after it woke still plays what it names.
     SkeletonInstance& skeleton();
     const SkeletonInstance& skeleton() const { return const_cast<SkeletonAnimation*>(this)->skeleton(); }
     // Switches to another skeleton file, in its setup pose.
@@ -58,8 +59,10 @@ public:
     void ReadFields(const nlohmann::json& fields) override;
 
 private:
+    void MakeInstance();
     // Not copied: a copy poses afresh from its own fields.
     Transient<std::unique_ptr<SkeletonInstance>> instance_;
+    Transient<std::string> instanceOf_;  // the skeletonName instance_ was made from
     Transient<std::vector<Texture*>> textures_;  // by attachment, at texturesDensity_
     Transient<int> texturesDensity_;
 };

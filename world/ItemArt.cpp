@@ -63,13 +63,10 @@ void FillDefaults(Item& item, const ItemLook& look) {
 
 void Skeleton(GameObject* object, Item& item, const char* name) {
     GameObject* g = GameObject::Create("Graphics", object);
-    // Set up while hidden: in a running scene a skeleton wakes as it is added, before its name is set.
-    g->SetActive(false);
     auto* s = g->AddComponent<SkeletonAnimation>();
     s->skeletonName = name;
     s->animationName = "idle";
     s->sortingLayerName = ItemArtDefaults{}.sortingLayer;
-    g->SetActive(true);
     auto* control = object->AddComponent<AnimationControl>();
     control->isPlayer = false;
     control->skeletonAnimation = s;

@@ -56,14 +56,11 @@ GameObject* Effect(const std::string& name, Vector3 position) {
     if (data->Animations().empty()) return Fail(name, "the skeleton has no animation to play");
     GameObject* g = GameObject::Create(stem);
     g->transform().SetPosition(position);
-    // Set up while hidden: a skeleton added to a running scene wakes at once, before its name is set.
-    g->SetActive(false);
     auto* s = g->AddComponent<SkeletonAnimation>();
     s->skeletonName = stem;
     s->animationName = data->FindAnimation("animation") ? "animation" : data->Animations().front().name;
     s->loop = false;
     s->sortingLayerName = PrefabDefaults{}.sortingLayer;
-    g->SetActive(true);
     return g;
 }
 
