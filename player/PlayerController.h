@@ -129,6 +129,11 @@ public:
     PlayerController(const PlayerController&) = default;
     ~PlayerController() override;
 
+    // Surfing, on the skateboard, carpet or rhino, or shielded: obstacles and enemies it hits
+    // are broken or beaten instead of killing it.
+    bool BreaksWhatItHits() const {
+        return playerStates == PlayerStates::Surf || usingSkateboard || usingFlyingCarpet || usingRhino || usingProtect;
+    }
     bool isGrounded() const;
     bool isGroundedToRun() const;
 

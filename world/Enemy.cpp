@@ -26,12 +26,6 @@ PlayerController* Hero() { return PlayerController::Instance; }
 
 bool HeroDead(const PlayerController& hero) { return hero.playerStates == PlayerStates::Dead; }
 
-// Surfing, on the skateboard, rhino or carpet, or shielded: what touches the hero is beaten.
-bool HeroBeatsEnemies(const PlayerController& hero) {
-    return hero.playerStates == PlayerStates::Surf || hero.usingSkateboard || hero.usingRhino ||
-           hero.usingFlyingCarpet || hero.usingProtect;
-}
-
 bool IsHero(const Collider2D* c) { return c && c->gameObject()->CompareTag("Player"); }
 
 GameObject* Child(const GameObject* g, size_t i) { return g->childCount() > i ? g->GetChild(i) : nullptr; }
@@ -267,7 +261,7 @@ void Enemy::OnTriggerEnter2D(Collider2D* other) { Trigger(other); }
 // wave has nothing to do every step.
 void Enemy::OnTriggerStay2D(Collider2D* other) {
     const PlayerController* hero = Hero();
-    if (enemyType == EnemyType::Wave && hero && HeroBeatsEnemies(*hero)) return;
+    if (enemyType == EnemyType::Wave && hero && hero->BreaksWhatItHits()) return;
     Trigger(other);
 }
 
@@ -305,7 +299,7 @@ void Enemy::PlayerThowHandle() {
     const bool wave = enemyType == EnemyType::Wave;
     if (!wave) wasEnable = true;
     if (PlayerController* hero = Hero()) {
-        if (HeroBeatsEnemies(*hero)) Explode();
+        if (hero->BreaksWhatItHits()) Explode();
         else hero->Dead(std::string(Name(enemyType)));
     }
     if (!wave) {

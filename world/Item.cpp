@@ -3,9 +3,6 @@
 #include <algorithm>
 
 #include "audio/CameraSound.h"
-#include "core/Modules.h"
-#include "platform/AudioSource.h"
-#include "platform/Camera.h"
 #include "platform/Collider2D.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -145,10 +142,7 @@ void Item::TakeX2Banana(PlayerController& hero) {
 
 void Item::AfterPickup() {
     CameraSound::Play(soundCash);
-    if (!fxShattered.empty()) {
-        GameObject* fx = WorldPrefabs::Spawn(fxShattered, transform().position());
-        if (fx && timeDestroy > 0) WorldPrefabs::RemoveAfter(fx, timeDestroy);
-    }
+    WorldPrefabs::SpawnEffect(fxShattered, transform().position(), timeDestroy);
     DelayAction(std::max(0.0f, m_timeDestroy), [g = Handle<GameObject>(gameObject())] {
         if (GameObject* obj = g.Get()) GameObject::Destroy(obj);
     });

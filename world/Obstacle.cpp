@@ -2,11 +2,7 @@
 
 #include "audio/CameraSound.h"
 #include "core/GroundController.h"
-#include "core/Modules.h"
 #include "core/PagePlay.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Camera.h"
 #include "platform/Collider2D.h"
 #include "platform/Collision2D.h"
 #include "platform/Random.h"
@@ -138,9 +134,7 @@ void Obstacle::Update() {
 void Obstacle::PlayerThowHandle() {
     PlayerController* hero = PlayerController::Instance;
     if (!hero) return;
-    const bool smashes = hero->playerStates == PlayerStates::Surf || hero->usingSkateboard ||
-                         hero->usingFlyingCarpet || hero->usingRhino || hero->usingProtect;
-    if (smashes) {
+    if (hero->BreaksWhatItHits()) {
         Explode();
         return;
     }
@@ -165,9 +159,7 @@ void Obstacle::Explode() {
     PlaySound();
     PlayerController* hero = PlayerController::Instance;
     SpawnEffect({hero ? hero->transform().position().x : transform().position().x, kDefaults.splashY, 0});
-    SetTrigger(true);
-    if (hero) hero->Dead(std::string(Name(ObstacleType::River)));
-    DelayAction(kDefaults.riverSinkTime, [this] { SetTrigger(false); });
+    Drown(hero);
 }
 
 void Obstacle::CutRate() {
@@ -217,13 +209,13 @@ void Obstacle::HandleDoor() {
 }
 
 // The hero's origin is its feet and a spring's is its middle: the hero is measured from the
-// middle of its body, as the margins expect.
+// middle of its body. Mounts keep the feet where they were (only the rider is drawn higher),
+// so a mounted hero comes from above just as one on foot does.
 void Obstacle::HandleSprings() {
     PlayerController* hero = PlayerController::Instance;
     if (!hero) return;
-    const float d = hero->usingRhino || hero->usingSkateboard ? kDefaults.springAboveMounted : kDefaults.springAbove;
     const float heroY = hero->transform().position().y + HeroPrefabDefaults{}.bodySize.y / 2;
-    if (!(transform().position().y < heroY + d)) return;
+    if (!(transform().position().y < heroY + kDefaults.springAbove)) return;
     PlaySound();
     Animate("animation");
     const bool dropping = hero->playerStates == PlayerStates::Down;
@@ -262,8 +254,13 @@ void Obstacle::HandleRiver(const Collision2D& collision) {
         return;
     }
     splash();
-    SetTrigger(true);  // the hero sinks
-    hero->Dead(std::string(Name(ObstacleType::River)));
+    Drown(hero);
+}
+
+// The water lets the hero sink through and kills it, and is solid again a moment later.
+void Obstacle::Drown(PlayerController* hero) {
+    SetTrigger(true);
+    if (hero) hero->Dead(std::string(Name(ObstacleType::River)));
     DelayAction(kDefaults.riverSinkTime, [this] { SetTrigger(false); });
 }
 
@@ -292,11 +289,7 @@ void Obstacle::PlaySound() const {
     CameraSound::Play(soundCash);
 }
 
-void Obstacle::SpawnEffect(Vector3 at) const {
-    if (fxShattered.empty()) return;
-    GameObject* fx = WorldPrefabs::Spawn(fxShattered, at);
-    if (fx && timeDestroy > 0) WorldPrefabs::RemoveAfter(fx, timeDestroy);
-}
+void Obstacle::SpawnEffect(Vector3 at) const { WorldPrefabs::SpawnEffect(fxShattered, at, timeDestroy); }
 
 void Obstacle::SetTrigger(bool trigger) {
     if (Collider2D* c = GetComponent<Collider2D>()) c->SetIsTrigger(trigger);

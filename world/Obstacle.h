@@ -27,9 +27,6 @@ struct ObstacleDefaults {
     float bridgeGoneAfter = 1.5f;
     float springDropFactor = 1.3f; // dropping onto a spring throws the hero higher
     float springAbove = -0.5f;     // how far the hero must be over a spring to come from above
-    // Our mounts keep the hero's feet where they were (only the rider is drawn higher), so a
-    // mounted hero comes from above just as one on foot does.
-    float springAboveMounted = -0.5f;
 };
 
 class Obstacle : public ComponentT<Obstacle> {
@@ -78,6 +75,7 @@ private:
     void Animate(const std::string& name, float speed = 1);
     void PlaySound() const;
     void SpawnEffect(Vector3 at) const;
+    void Drown(PlayerController* hero);
     void SetTrigger(bool trigger);
     // The hero when it can still meet this obstacle: alive and the obstacle unused.
     PlayerController* LiveHero() const;

@@ -91,4 +91,11 @@ void RemoveAfter(GameObject* object, float seconds) {
         if (GameObject* obj = g.Get()) GameObject::Destroy(obj);
     });
 }
+
+GameObject* SpawnEffect(const std::string& name, Vector3 position, float lifetime) {
+    if (name.empty()) return nullptr;
+    GameObject* fx = Spawn(name, position);
+    if (fx && lifetime > 0) RemoveAfter(fx, lifetime);
+    return fx;
+}
 }  // namespace WorldPrefabs

@@ -17,4 +17,7 @@ GameObject* Spawn(const std::string& name, Vector3 position);
 // Removes `object` after `seconds` of game time, by a timer of its own, so the removal
 // does not depend on whoever spawned it still being there.
 void RemoveAfter(GameObject* object, float seconds);
+// A world object's optional effect (`fxShattered`, `timeDestroy`): nothing for an empty name;
+// spawned at `position` and removed after `lifetime` seconds when that is above 0.
+GameObject* SpawnEffect(const std::string& name, Vector3 position, float lifetime);
 }  // namespace WorldPrefabs
