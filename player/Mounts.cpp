@@ -21,6 +21,14 @@ void PlayerController::RestartEnd(TimerHandle& end, float time, std::function<vo
     end = DelayAction(time, std::move(action));
 }
 
+// A mount's timed end is always followed by the short shield.
+void PlayerController::RestartMountEnd(TimerHandle& end, float time, std::function<void()> cancel) {
+    RestartEnd(end, time, [this, cancel = std::move(cancel)] {
+        cancel();
+        UsingProtect(false, false, -1);
+    });
+}
+
 void PlayerController::ShowTimer(float seconds, ItemType type) {
     if (PagePlay* page = pagePlay.Get()) page->UpdateTimer(seconds, type);
 }
@@ -36,10 +44,7 @@ void PlayerController::ChangeToSkateboard() {
     SeatOn(skateboard.Get());
     Achievements::CheckTaskCollectSkateboard(1);
     if (bodyCollider) bodyCollider->gameObject()->SetActive(false);  // the board's colliders carry the hero
-    RestartEnd(*skateboardAction_, skaterboardTime, [this] {
-        CancelSkateboard(false, false);
-        UsingProtect(false, false, -1);
-    });
+    RestartMountEnd(*skateboardAction_, skaterboardTime, [this] { CancelSkateboard(false, false); });
     Play("windsurfing", true);
     ShowTimer(skaterboardTime, ItemType::Skateboard);
     addRate = sAddSpeed;
@@ -54,10 +59,7 @@ void PlayerController::ChangeToFlyingCarpet() {
     Achievements::CheckTaskCollectFlying(1);
     Play("flying_carpet", true);
     ShowTimer(flyingTime, ItemType::FlyingCarpet);
-    RestartEnd(*flyingCarpetAction_, flyingTime, [this] {
-        CancelFlyingCarpet(false, false);
-        UsingProtect(false, false, -1);
-    });
+    RestartMountEnd(*flyingCarpetAction_, flyingTime, [this] { CancelFlyingCarpet(false, false); });
     addRate = fAddSpeed;
     SpecialMusic();
     SetCounterCollision(ItemType::FlyingCarpet);
@@ -73,10 +75,7 @@ void PlayerController::ChangeToRhino() {
     Play("monkey_riding", true);
     ShowTimer(rhinoTime, ItemType::Rhino);
     if (bodyCollider) bodyCollider->gameObject()->SetActive(false);
-    RestartEnd(*rhinoAction_, rhinoTime, [this] {
-        CancelRhino(true, false);  // the rhino throws its rider off
-        UsingProtect(false, false, -1);
-    });
+    RestartMountEnd(*rhinoAction_, rhinoTime, [this] { CancelRhino(true, false); });  // throws its rider off
     addRate = rAddSpeed;
     SetCounterCollision(ItemType::Rhino);
 }
@@ -97,10 +96,7 @@ void PlayerController::ChangeToBird() {
         ShowTimer(birdTime, ItemType::Bird);
         Achievements::CheckTaskCollectStupidBird(1);
         counterWEnemy = 0;
-        RestartEnd(*birdAction_, birdTime, [this] {
-            CancelBird(false, false);
-            UsingProtect(false, false, -1);
-        });
+        RestartMountEnd(*birdAction_, birdTime, [this] { CancelBird(false, false); });
     });
 }
 

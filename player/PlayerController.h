@@ -228,6 +228,7 @@ private:
     void NormalMusic();
     void EndMount(const Handle<GameObject>& mount, TimerHandle& end, bool hop, bool isOverride);
     void RestartEnd(TimerHandle& end, float time, std::function<void()> action);
+    void RestartMountEnd(TimerHandle& end, float time, std::function<void()> cancel);
     void ShowTimer(float seconds, ItemType type);
     void SeatOn(const GameObject* mount);  // null: back on its own feet
     std::string DeathLook(const std::string& type);  // the death animation for a cause
