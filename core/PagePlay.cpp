@@ -67,13 +67,8 @@ void ScaleTimer(GameObject* timer, float to) {
 }
 
 int OwnedCount(TypeItemBuy type) {
-    switch (type) {
-    case TypeItemBuy::Magnet: return Modules::totalMagnet;
-    case TypeItemBuy::X2Banana: return Modules::total2XBanana;
-    case TypeItemBuy::Protect: return Modules::totalProtect;
-    case TypeItemBuy::Reborn: return Modules::totalReborn;
-    default: return 0;
-    }
+    const StockProperty* stock = Modules::StockOf(type);
+    return stock ? static_cast<int>(*stock) : 0;
 }
 
 void SaveOwnedCount(TypeItemBuy type) {
