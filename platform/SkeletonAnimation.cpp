@@ -17,7 +17,8 @@ void SkeletonAnimation::MakeInstance() {
 
 SkeletonInstance& SkeletonAnimation::skeleton() {
     if (!*instance_ || *instanceOf_ != skeletonName) {
-        const int order = *instance_ ? instance_.value->DrawOrder() : sortingOrder;
+        // One made before the name was given (it woke unfilled) starts from the fields as they are now.
+        const int order = *instance_ && !instanceOf_->empty() ? instance_.value->DrawOrder() : sortingOrder;
         MakeInstance();
         instance_.value->SetDrawOrder(order);
         if (!animationName.empty()) instance_.value->Play(animationName, loop, speed);
@@ -32,7 +33,9 @@ void SkeletonAnimation::SetSkeleton(const std::string& name) {
     instance_.value->SetDrawOrder(order);
 }
 
-void SkeletonAnimation::Awake() { skeleton(); }
+void SkeletonAnimation::Awake() {
+    if (!animationName.empty()) skeleton().Play(animationName, loop, speed);
+}
 
 void SkeletonAnimation::Update() { skeleton().Update(Time::deltaTime); }
 
