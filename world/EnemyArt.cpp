@@ -131,17 +131,12 @@ bool DressEnemy(GameObject* object, const Enemy& enemy, Vector2 size) {
     const Vector2 at = look.feet ? Vector2{0, -size.y / 2} : Vector2{};
     GameObject* graphics = Node("Graphics", object, at);
     GameObject* skeleton = Node("Skeleton", graphics, {});
-    auto* renderer = skeleton->AddComponent<SkeletonAnimation>();
-    renderer->skeletonName = look.skeleton;
-    renderer->animationName = look.animation;
-    renderer->sortingLayerName = look.sortingLayer;
+    SkeletonAnimation* renderer =
+        WorldArt::AddSkeleton(object, skeleton, look.skeleton, look.animation, look.sortingLayer)->skeletonAnimation.Get();
     renderer->sortingOrder = look.order;
     // The art faces left, towards the hero; one that comes from the left is mirrored.
     const bool comes = enemy.enemyType == EnemyType::Native || enemy.enemyType == EnemyType::RollingStone;
     renderer->flipX = comes && e->speedRun > 0;
-    auto* animator = object->AddComponent<AnimationControl>();
-    animator->isPlayer = false;
-    animator->skeletonAnimation = renderer;
 
     switch (enemy.enemyType) {
         case EnemyType::Spider:

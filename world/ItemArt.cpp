@@ -62,15 +62,8 @@ void FillDefaults(Item& item, const ItemLook& look) {
 }
 
 void Skeleton(GameObject* object, Item& item, const char* name) {
-    GameObject* g = GameObject::Create("Graphics", object);
-    auto* s = g->AddComponent<SkeletonAnimation>();
-    s->skeletonName = name;
-    s->animationName = "idle";
-    s->sortingLayerName = ItemArtDefaults{}.sortingLayer;
-    auto* control = object->AddComponent<AnimationControl>();
-    control->isPlayer = false;
-    control->skeletonAnimation = s;
-    item.animator = control;
+    item.animator = WorldArt::AddSkeleton(object, GameObject::Create("Graphics", object), name, "idle",
+                                          ItemArtDefaults{}.sortingLayer);
 }
 
 void Picture(GameObject* object, const ItemLook& look) {

@@ -72,14 +72,8 @@ void Place(GameObject* art, const ObstacleLook& look, Vector2 size) {
 
 void Skeleton(GameObject* object, const ObstacleLook& look, Vector2 size) {
     GameObject* child = GameObject::Create("Skeleton", object);
-    auto* skeleton = child->AddComponent<SkeletonAnimation>();
-    skeleton->skeletonName = look.skeleton;
-    if (look.idle) {
-        skeleton->animationName = look.idle;
-        skeleton->loop = true;
-    }
+    WorldArt::AddSkeleton(object, child, look.skeleton, look.idle, SkeletonAnimationDefaults{}.sortingLayerName.c_str());
     Place(child, look, size);
-    object->AddComponent<AnimationControl>()->isPlayer = false;
 }
 
 void Picture(GameObject* object, const ObstacleLook& look, Vector2 size) {

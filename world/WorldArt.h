@@ -8,6 +8,7 @@
 
 #include "platform/Math.h"
 
+class AnimationControl;
 class Enemy;
 class GameObject;
 class Item;
@@ -29,6 +30,12 @@ const Look* FindLook(const Look (&looks)[N], Kind kind) {
         if (l.type == kind) return &l;
     return nullptr;
 }
+
+// The skeleton `skeleton` drawn on `at` (`owner` or one of its children), playing
+// `animation` (null: its setup pose) on `sortingLayer`, and the AnimationControl on `owner`
+// through which the object's component plays it.
+AnimationControl* AddSkeleton(GameObject* owner, GameObject* at, const char* skeleton, const char* animation,
+                              const char* sortingLayer);
 
 struct DefaultFx {
     static constexpr float kLifetime = 1;
