@@ -4,14 +4,14 @@
 #include <string>
 
 #include "core/BGPrallax.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Material.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
-#include "platform/SkeletonAnimation.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/engine/Input.h"
+#include "platform/render/Material.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
+#include "platform/anim/SkeletonAnimation.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/engine/Time.h"
 #include "player/AnimationControl.h"
 
 namespace {

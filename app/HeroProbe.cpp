@@ -4,8 +4,8 @@
 
 #include "core/Modules.h"
 #include "core/PagePlay.h"
-#include "platform/UIImage.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/ui/UIImage.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "player/PlayerController.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // and the trace never steer the hero through it.
 #include <string>
 
-#include "platform/Math.h"
+#include "platform/engine/Math.h"
 
 struct HeroSample {
     bool present = false;    // a hero lives in the loaded scenes

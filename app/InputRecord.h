@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Input.h"
+#include "platform/engine/Input.h"
 
 struct RecordedEvent {
     enum class Kind { Pointer, Key, FrameTime };

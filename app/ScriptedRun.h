@@ -10,7 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/HeroProbe.h"
 #include "app/InputRecord.h"
-#include "platform/App.h"
+#include "platform/engine/App.h"
 
 class AutoPlayer;
 class ScreenPilot;

@@ -6,10 +6,10 @@
 #include "core/Modules.h"
 #include "core/PagePlay.h"
 #include "persistence/DataManager.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
 #include "player/PlayerController.h"
 
 namespace {

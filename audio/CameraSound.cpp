@@ -1,8 +1,8 @@
 #include "audio/CameraSound.h"
 
 #include "core/Modules.h"
-#include "platform/AudioSource.h"
-#include "platform/Camera.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
 
 namespace CameraSound {
 void Play(const AudioClipRef& clip) {

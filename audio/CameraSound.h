@@ -3,7 +3,7 @@
 // not faded by distance), at the player's sound setting. An empty name or clip plays nothing.
 #include <string>
 
-#include "platform/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 
 namespace CameraSound {
 void Play(const AudioClipRef& clip);

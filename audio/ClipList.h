@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 
 inline std::vector<AudioClipRef> LoadClips(const std::vector<std::string>& names) {
     std::vector<AudioClipRef> clips;

@@ -4,10 +4,10 @@
 #include "audio/SoundsInGame.h"
 #include "core/Modules.h"
 #include "core/Persistent.h"
-#include "platform/AudioSource.h"
-#include "platform/Fields.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/data/Fields.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 
 REGISTER_COMPONENT(SoundController);
 

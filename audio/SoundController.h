@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioClip.h"
-#include "platform/Object.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/engine/Object.h"
 
 class AudioSource;
 

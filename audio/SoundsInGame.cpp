@@ -3,10 +3,10 @@
 #include "audio/ClipList.h"
 #include "audio/SoundController.h"
 #include "core/Modules.h"
-#include "platform/AudioSource.h"
-#include "platform/Fields.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/data/Fields.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
 
 REGISTER_COMPONENT(SoundsInGame);
 

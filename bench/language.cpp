@@ -5,10 +5,10 @@
 
 #include "localization/LabelLanguages.h"
 #include "localization/Language.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/UIText.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/UIText.h"
 
 namespace {
 constexpr int kLabels = 100;  // per iteration: a busy screen (the shop holds about 40 keyed labels)

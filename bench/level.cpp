@@ -10,8 +10,8 @@
 
 #include "app/Game.h"
 #include "app/ScriptedRun.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 
 #include <box2d/box2d.h>
 
-#include "platform/Collider2D.h"
-#include "platform/Engine.h"
-#include "platform/Object.h"
-#include "platform/Physics2D.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Scene.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/engine/Scene.h"
 
 namespace {
 std::atomic<long long> gAllocations{0};

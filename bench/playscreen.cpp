@@ -10,13 +10,13 @@
 #include "core/PagePlay.h"
 #include "core/PlayScreen.h"
 #include "persistence/DataManager.h"
-#include "platform/Engine.h"
-#include "platform/KeyValueStore.h"
-#include "platform/RenderTarget.h"
-#include "platform/Renderer.h"
-#include "platform/Scene.h"
-#include "platform/Screen.h"
-#include "platform/Time.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Screen.h"
+#include "platform/engine/Time.h"
 
 namespace {
 // A fresh game in memory, so the screen reads its item counts from a real manager.

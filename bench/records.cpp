@@ -10,10 +10,10 @@
 #include "core/Modules.h"
 #include "persistence/DataManager.h"
 #include "persistence/SaveLoad.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
-#include "platform/SqliteStore.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/engine/Log.h"
+#include "platform/data/Settings.h"
+#include "platform/store/SqliteStore.h"
 #include "progression/Achievements.h"
 
 namespace {

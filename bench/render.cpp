@@ -2,10 +2,10 @@
 #include <benchmark/benchmark.h>
 
 #include "app/DemoScene.h"
-#include "platform/Engine.h"
-#include "platform/RenderTarget.h"
-#include "platform/Renderer.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
+#include "platform/engine/Scene.h"
 
 namespace {
 void BM_DemoFrameSoftware1280x720(benchmark::State& state) {

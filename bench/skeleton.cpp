@@ -2,7 +2,7 @@
 // list), and the load of its file. A scene animates the hero plus a handful of enemies.
 #include <benchmark/benchmark.h>
 
-#include "platform/Skeleton.h"
+#include "platform/anim/Skeleton.h"
 
 namespace {
 void BM_HeroFrame(benchmark::State& state) {

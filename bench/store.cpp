@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "persistence/SaveLoadData.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/engine/Log.h"
 #include "tests/StoreTestSupport.h"
 
 namespace {

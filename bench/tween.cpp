@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "platform/Tween.h"
+#include "platform/tween/Tween.h"
 
 namespace {
 std::atomic<long long> gAllocations{0};

@@ -6,15 +6,15 @@
 
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/EventSystem.h"
-#include "platform/Log.h"
-#include "platform/RenderContext.h"
-#include "platform/RenderTarget.h"
-#include "platform/Scene.h"
-#include "platform/UI.h"
-#include "platform/UILayout.h"
-#include "platform/UIText.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/engine/Log.h"
+#include "platform/render/RenderContext.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UILayout.h"
+#include "platform/ui/UIText.h"
 
 namespace {
 struct DemoScreen {

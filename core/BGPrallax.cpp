@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "platform/Fields.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/data/Fields.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/SpriteRenderer.h"
 #include "player/HeroFlags.h"
 
 REGISTER_COMPONENT(BGPrallax);

@@ -8,8 +8,8 @@
 // Data: {"type": "BGPrallax", "X": true, "Y": false, "speed": 0.001, "OrderInLayer": 0}
 #include <memory>
 
-#include "platform/Material.h"
-#include "platform/Object.h"
+#include "platform/render/Material.h"
+#include "platform/engine/Object.h"
 
 struct BGPrallaxDefaults {
     float stepSeconds = 0.01f;  // game time between steps; at most one step a frame

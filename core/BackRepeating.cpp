@@ -1,8 +1,8 @@
 #include "core/BackRepeating.h"
 
-#include "platform/Collider2D.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 
 REGISTER_COMPONENT(BackRepeating);
 

@@ -1,7 +1,7 @@
 #pragma once
 // One of two background tiles side by side: once the tile's world x is below minus its
 // box collider's width, it jumps right by two widths, past its twin.
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 class BoxCollider2D;
 

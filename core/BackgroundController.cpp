@@ -1,11 +1,11 @@
 #include "core/BackgroundController.h"
 
-#include "platform/Fields.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Texture.h"
+#include "platform/data/Fields.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
 #include "player/HeroFlags.h"
 
 REGISTER_COMPONENT(BackgroundController);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 struct BackgroundControllerDefaults {
     int keep = 3;

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "platform/Fields.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
+#include "platform/data/Fields.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/engine/Time.h"
 
 REGISTER_COMPONENT(BackgroundMoveScript);
 

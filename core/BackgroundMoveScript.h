@@ -4,7 +4,7 @@
 // strip (z is kept at 0).
 //
 // Data: {"type": "BackgroundMoveScript", "scrollSpeed": 1}
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 struct BackgroundMoveScriptDefaults {
     float scrollSpeed = 1;

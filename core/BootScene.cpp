@@ -2,10 +2,10 @@
 // (or straight to play while no menu exists).
 #include "audio/SoundController.h"
 #include "persistence/DataManager.h"
-#include "platform/AudioSource.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
 #include "services/AdsManager.h"
 
 namespace {

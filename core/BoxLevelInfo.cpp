@@ -4,9 +4,9 @@
 
 #include "localization/LineTable.h"
 #include "localization/Lines.h"
-#include "platform/Fields.h"
-#include "platform/Scene.h"
-#include "platform/UIText.h"
+#include "platform/data/Fields.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/UIText.h"
 
 REGISTER_COMPONENT(BoxLevelInfo);
 

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 class UIText;
 

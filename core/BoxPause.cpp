@@ -8,14 +8,14 @@
 #include "localization/Lines.h"
 #include "persistence/SaveLoad.h"
 #include "persistence/SaveLoadData.h"
-#include "platform/AudioListener.h"
-#include "platform/Camera.h"
-#include "platform/Fields.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
-#include "platform/UI.h"
-#include "platform/UIImage.h"
-#include "platform/UIText.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/render/Camera.h"
+#include "platform/data/Fields.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
 
 REGISTER_COMPONENT(BoxPause);
 

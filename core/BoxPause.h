@@ -7,7 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 struct BoxPauseDefaults {
     static constexpr const char* butSound = "Panel/butSound";

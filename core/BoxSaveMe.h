@@ -9,7 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 struct BoxSaveMeDefaults {
     static constexpr int coinSave = 500;

@@ -1,9 +1,9 @@
 #include "core/CameraFollow.h"
 
 #include "core/GroundController.h"
-#include "platform/Fields.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/data/Fields.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
 #include "player/PlayerController.h"
 
 REGISTER_COMPONENT(CameraFollow);

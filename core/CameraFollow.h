@@ -2,8 +2,8 @@
 // Keeps the camera `offset.x` ahead of the hero on every physics step and, once the
 // level's finish is reached, slides it to the end piece. Each step is one critically
 // damped move from rest, so it closes a fixed share of the gap; y and z stay put.
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
 
 struct CameraFollowDefaults {
     Vector2 offset{5, 0};

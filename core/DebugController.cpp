@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "platform/Scene.h"
-#include "platform/Time.h"
-#include "platform/Timers.h"
-#include "platform/UIText.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Timers.h"
+#include "platform/ui/UIText.h"
 
 REGISTER_COMPONENT(DebugController);
 

@@ -4,7 +4,7 @@
 // "FPS:" and two decimals, refreshed every half second.
 #include <string>
 
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 class UIText;
 

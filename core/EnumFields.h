@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Enums.h"
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 
 namespace Fields {
 template <class E>

@@ -6,10 +6,10 @@
 #include "localization/LineTable.h"
 #include "localization/Lines.h"
 #include "persistence/SaveLoad.h"
-#include "platform/Fields.h"
-#include "platform/Scene.h"
-#include "platform/UI.h"
-#include "platform/UIText.h"
+#include "platform/data/Fields.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UIText.h"
 
 REGISTER_COMPONENT(FormEndlessComplete);
 

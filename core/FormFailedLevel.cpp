@@ -4,10 +4,10 @@
 #include "core/PagePlay.h"
 #include "core/PopupActions.h"
 #include "persistence/SaveLoad.h"
-#include "platform/Fields.h"
-#include "platform/Scene.h"
-#include "platform/UI.h"
-#include "platform/UIText.h"
+#include "platform/data/Fields.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UIText.h"
 
 REGISTER_COMPONENT(FormLevelFailed);
 

@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "core/Modules.h"
-#include "platform/Camera.h"
-#include "platform/Collision2D.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/physics/Collision2D.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 
 REGISTER_COMPONENT(GroundController);
 

@@ -9,7 +9,7 @@
 
 #include "core/Enums.h"
 #include "core/LevelSequence.h"
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 struct Collision2D;
 

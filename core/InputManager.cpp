@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/Scene.h"
-#include "platform/EventSystem.h"
-#include "platform/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/render/Screen.h"
 #include "player/PlayerController.h"
 
 REGISTER_COMPONENT(InputManager);

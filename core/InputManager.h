@@ -4,9 +4,9 @@
 // drops or rolls, a swipe right surfs, and on the flying carpet the finger steers. Sits on
 // the hero's object and, while enabled, is the event system's play area: it gets every
 // press that no widget takes. Positions are screen pixels, y up.
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/UIPointer.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/UIPointer.h"
 
 class PlayerController;
 

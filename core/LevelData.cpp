@@ -6,8 +6,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/engine/Log.h"
+#include "platform/data/Resources.h"
 
 namespace LevelText {
 std::vector<std::string> Split(std::string_view text) {

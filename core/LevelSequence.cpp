@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 
 namespace {
 bool IsSpecial(const std::string& entry) { return entry.find('b') != std::string::npos; }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/LevelData.h"
-#include "platform/Math.h"
+#include "platform/engine/Math.h"
 
 // What the stream asks for this frame: a template and its length.
 struct PieceChoice {

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "progression/Achievements.h"
 
 REGISTER_COMPONENT(ListIconTask);

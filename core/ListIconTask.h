@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 struct ListIconTaskDefaults {
     // In TypeTask order, CollectStar to RunStupidBird.

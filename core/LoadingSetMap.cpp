@@ -1,9 +1,9 @@
 #include "core/LoadingSetMap.h"
 
 #include "core/Modules.h"
-#include "platform/Fields.h"
-#include "platform/Scene.h"
-#include "platform/UIImage.h"
+#include "platform/data/Fields.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/UIImage.h"
 
 REGISTER_COMPONENT(LoadingSetMap);
 

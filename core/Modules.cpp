@@ -2,9 +2,9 @@
 
 #include "persistence/DataManager.h"
 #include "persistence/SaveLoad.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/Log.h"
+#include "platform/data/Settings.h"
 #include "progression/Achievements.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/Enums.h"
 #include "core/GameInfo.h"
 #include "core/TaskLevel.h"
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 class UIText;
 

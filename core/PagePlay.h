@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/Enums.h"
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 class UIButton;
 class UIImage;

@@ -1,7 +1,7 @@
 #include "core/Persistent.h"
 
-#include "platform/Object.h"
-#include "platform/Scene.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
 
 void KeepAcrossScenes(GameObject* obj) {
     if (!obj) return;

@@ -1,9 +1,9 @@
 #include "core/PlayInput.h"
 
 #include "core/InputManager.h"
-#include "platform/Screen.h"
-#include "platform/Scene.h"
-#include "platform/UIPointer.h"
+#include "platform/render/Screen.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/UIPointer.h"
 
 REGISTER_COMPONENT(PlayInput);
 

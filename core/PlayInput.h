@@ -4,9 +4,9 @@
 // the key is let go; Down and Right make a whole swipe a pixel past the swipe threshold,
 // press first, so the swipe cancels its own jump. While enabled it is the platform's
 // input sink; it feeds the InputManager on its object.
-#include "platform/Input.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
 
 class InputManager;
 

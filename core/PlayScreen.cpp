@@ -6,12 +6,12 @@
 #include "core/RunPopups.h"
 #include "core/TaskForLevel.h"
 #include "core/TestPlay.h"
-#include "platform/Canvas.h"
-#include "platform/Scene.h"
-#include "platform/UI.h"
-#include "platform/UIImage.h"
-#include "platform/UIRect.h"
-#include "platform/UIText.h"
+#include "platform/ui/Canvas.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIRect.h"
+#include "platform/ui/UIText.h"
 #include "ui/UIButton.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "core/FormCompleteEndless.h"
 #include "core/FormCompleteLevel.h"
 #include "core/FormFailedLevel.h"
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 namespace {
 template <class T>

@@ -1,8 +1,8 @@
 #include "core/RunPopups.h"
 
 #include "core/BoxSaveMe.h"
-#include "platform/Log.h"
-#include "platform/UI.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/UI.h"
 
 namespace {
 GameObject* Load(const char* layout, GameObject* canvas) {

@@ -4,7 +4,7 @@
 // earlier ones: the result screens, the pause box, the revive box, the wheel and, on
 // top, the banana-shortage box that the revive box opens. The play screen keeps the
 // handles and shows each popup, then calls its CallStart.
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 struct RunPopups {
     Handle<GameObject> formCompleteLevel, formFailedLevel, formCompleteEndless;

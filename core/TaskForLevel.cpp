@@ -5,10 +5,10 @@
 #include "core/Modules.h"
 #include "localization/LineTable.h"
 #include "localization/Lines.h"
-#include "platform/Fields.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
+#include "platform/data/Fields.h"
+#include "platform/engine/Log.h"
+#include "platform/data/Resources.h"
+#include "platform/engine/Scene.h"
 
 REGISTER_COMPONENT(TaskForLevel);
 

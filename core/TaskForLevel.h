@@ -13,7 +13,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/TaskLevel.h"
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 struct TaskForLevelDefaults {
     static constexpr const char* file = "Data/level_goals.json";

@@ -9,9 +9,9 @@
 
 #include "core/Modules.h"
 #include "core/PagePlay.h"
-#include "platform/Fields.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/data/Fields.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
 #include "ui/UIButton.h"
 
 REGISTER_COMPONENT(TestPlay);

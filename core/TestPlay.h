@@ -9,7 +9,7 @@
 // ButFailed, ButComplete), bound when the panel starts.
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 class PagePlay;
 

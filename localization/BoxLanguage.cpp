@@ -5,10 +5,10 @@
 
 #include "core/Modules.h"
 #include "localization/ButtonFlag.h"
-#include "platform/Fields.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/UIRect.h"
+#include "platform/data/Fields.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/UIRect.h"
 #include "ui/UIButton.h"
 
 REGISTER_COMPONENT(BoxLanguage);

@@ -1,10 +1,10 @@
 #include "localization/ButtonFlag.h"
 
 #include "localization/BoxLanguage.h"
-#include "platform/Fields.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/UIImage.h"
+#include "platform/data/Fields.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/UIImage.h"
 #include "ui/UIButton.h"
 
 REGISTER_COMPONENT(ButtonFlag);

@@ -1,10 +1,10 @@
 #include "localization/LabelLanguages.h"
 
 #include "localization/Language.h"
-#include "platform/Fields.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/UIText.h"
+#include "platform/data/Fields.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/UIText.h"
 
 REGISTER_COMPONENT(LabelLanguages);
 

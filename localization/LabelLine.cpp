@@ -1,9 +1,9 @@
 #include "localization/LabelLine.h"
 
 #include "localization/LineTable.h"
-#include "platform/Fields.h"
-#include "platform/Scene.h"
-#include "platform/UIText.h"
+#include "platform/data/Fields.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/UIText.h"
 
 REGISTER_COMPONENT(LabelLine);
 

@@ -4,7 +4,7 @@
 // table loaded the label keeps its own text.
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 class LabelLine : public ComponentT<LabelLine> {
 public:

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "localization/LabelLanguages.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/engine/Log.h"
+#include "platform/data/Resources.h"
 
 namespace {
 // Line and column of a byte offset, for error lines a translator can act on.

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "persistence/SaveLoad.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/UIText.h"
+#include "platform/engine/Log.h"
+#include "platform/data/Resources.h"
+#include "platform/ui/UIText.h"
 
 namespace {
 std::string LanguageFolder(int language) { return "Languages/" + std::to_string(language) + "/"; }

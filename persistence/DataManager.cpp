@@ -6,10 +6,10 @@
 #include "core/Modules.h"
 #include "core/Persistent.h"
 #include "persistence/SaveLoad.h"
-#include "platform/Fields.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/data/Fields.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "services/AdsManager.h"
 
 REGISTER_COMPONENT(DataManager);

@@ -11,7 +11,7 @@
 
 #include "core/Enums.h"
 #include "persistence/Clock.h"
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 #include "shop/ShopModel.h"
 
 struct DataManagerDefaults {

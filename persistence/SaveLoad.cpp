@@ -9,9 +9,9 @@
 #include "persistence/DataManager.h"
 #include "persistence/DateText.h"
 #include "persistence/SaveLoadData.h"
-#include "platform/Device.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
+#include "platform/engine/Device.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/engine/Log.h"
 #include "progression/Achievements.h"
 #include "shop/ShopModel.h"
 

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/engine/Log.h"
+#include "platform/data/Settings.h"
 
 namespace {
 // Built-in values, used when the settings asset does not give valid ones.

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/Fields.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SkeletonAnimation.h"
+#include "platform/data/Fields.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/anim/SkeletonAnimation.h"
 #include "player/HeroFlags.h"
 
 REGISTER_COMPONENT(AnimationControl);

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 class SkeletonAnimation;
 

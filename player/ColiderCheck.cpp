@@ -1,10 +1,10 @@
 #include "player/ColiderCheck.h"
 
-#include "platform/Collider2D.h"
-#include "platform/Fields.h"
-#include "platform/Log.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Scene.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/data/Fields.h"
+#include "platform/engine/Log.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/engine/Scene.h"
 
 REGISTER_COMPONENT(ColiderCheck);
 

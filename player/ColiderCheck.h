@@ -6,7 +6,7 @@
 // "" or left out: the body on this object).
 #include <string>
 
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 class Rigidbody2D;
 

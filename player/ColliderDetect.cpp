@@ -1,9 +1,9 @@
 #include "player/ColliderDetect.h"
 
-#include "platform/Collider2D.h"
-#include "platform/Collision2D.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Scene.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Collision2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/engine/Scene.h"
 
 REGISTER_COMPONENT(ColliderDetect);
 

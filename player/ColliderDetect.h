@@ -3,7 +3,7 @@
 // handed, unchanged, to the enabled components of the parent object (nothing happens when
 // the parent has no handler). When this collider already belongs to a body on the parent,
 // the physics tells the parent itself, so nothing is forwarded: no event arrives twice.
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 class ColliderDetect : public ComponentT<ColliderDetect> {
 public:

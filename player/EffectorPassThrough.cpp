@@ -1,9 +1,9 @@
 #include "player/EffectorPassThrough.h"
 
-#include "platform/Layers.h"
-#include "platform/Log.h"
-#include "platform/PlatformEffector2D.h"
-#include "platform/Scene.h"
+#include "platform/engine/Layers.h"
+#include "platform/engine/Log.h"
+#include "platform/physics/PlatformEffector2D.h"
+#include "platform/engine/Scene.h"
 #include "player/HeroFlags.h"
 
 REGISTER_COMPONENT(EffectorPassThrough);

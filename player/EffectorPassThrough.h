@@ -4,7 +4,7 @@
 // "Skateboard", "Transform") as long as the hero flies (carpet, bird), surfs or swings, and
 // closes it again on the first frame after that ends. The hero's drop-through opens it by
 // hand, clearing `resetMask` for a moment so the platform is not closed under it.
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 class PlatformEffector2D;
 

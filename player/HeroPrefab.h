@@ -2,7 +2,7 @@
 // The hero object of the play scene, built in code: "Hero" (tag "Player", layer "Player")
 // with its dynamic body, body collider, ground-check point, vine hinge, skeleton, parachute,
 // surf effect, the empty mount and power-up objects, and the touch input that drives it.
-#include "platform/Math.h"
+#include "platform/engine/Math.h"
 
 class GameObject;
 

@@ -5,8 +5,8 @@
 #include "audio/SoundsInGame.h"
 #include "core/Modules.h"
 #include "core/PagePlay.h"
-#include "platform/Collider2D.h"
-#include "platform/Layers.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/engine/Layers.h"
 #include "player/PlayerController.h"
 #include "progression/Achievements.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/Enums.h"
-#include "platform/AudioClip.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
 
 class AnimationControl;
 class Collider2D;

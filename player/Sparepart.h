@@ -4,7 +4,7 @@
 // the hero's counters, throw the hero off), what the shield smashes, and which items the
 // magnet draws in. Any other `itemType` makes it inert.
 #include "core/Enums.h"
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 class Enemy;
 class Obstacle;

@@ -4,7 +4,7 @@
 
 #include "core/Modules.h"
 #include "persistence/SaveLoad.h"
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 
 namespace {
 struct Chain {

@@ -3,9 +3,9 @@
 #include "core/PagePlay.h"
 #include "core/PopupActions.h"
 #include "persistence/DataManager.h"
-#include "platform/Fields.h"
-#include "platform/Scene.h"
-#include "platform/Log.h"
+#include "platform/data/Fields.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Log.h"
 
 REGISTER_COMPONENT(Spin);
 

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 struct SpinDefaults {
     static constexpr const char* btnExit = "Panel/btnExit";

@@ -4,8 +4,8 @@
 
 #include "core/Modules.h"
 #include "core/Persistent.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 
 REGISTER_COMPONENT(AdsManager);
 

@@ -6,7 +6,7 @@
 // rewarded-video service: a video request says "no video available" and grants
 // nothing, the same as a device with no video ready. Nothing interstitial is shown
 // while remove-ads is owned.
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 class AdsManager : public ComponentT<AdsManager> {
 public:

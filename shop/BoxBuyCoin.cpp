@@ -2,11 +2,11 @@
 
 #include "core/Modules.h"
 #include "core/PopupActions.h"
-#include "platform/Fields.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/UI.h"
-#include "platform/UIText.h"
+#include "platform/data/Fields.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UIText.h"
 
 REGISTER_COMPONENT(BoxBuyCoin);
 

@@ -10,7 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/Enums.h"
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 class UIText;
 

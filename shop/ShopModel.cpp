@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/engine/Log.h"
+#include "platform/data/Resources.h"
 
 using nlohmann::json;
 

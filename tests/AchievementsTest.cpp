@@ -2,7 +2,7 @@
 
 #include "FreshGame.h"
 #include "persistence/SaveLoadData.h"
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "progression/Achievements.h"
 
 namespace {

@@ -5,17 +5,17 @@
 #include <memory>
 
 #include "app/DemoScene.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Material.h"
-#include "platform/Object.h"
-#include "platform/RenderTarget.h"
-#include "platform/Renderer.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SkeletonAnimation.h"
-#include "platform/Texture.h"
-#include "platform/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Material.h"
+#include "platform/engine/Object.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/anim/SkeletonAnimation.h"
+#include "platform/render/Texture.h"
+#include "platform/engine/Time.h"
 
 // The demo drawn by the software renderer, headless, at two moments a half run cycle apart.
 namespace {

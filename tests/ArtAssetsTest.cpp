@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "platform/Image.h"
-#include "platform/Resources.h"
-#include "platform/Skeleton.h"
+#include "platform/render/Image.h"
+#include "platform/data/Resources.h"
+#include "platform/anim/Skeleton.h"
 #include "tests/ArtChecks.h"
 
 namespace {

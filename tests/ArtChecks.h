@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Resources.h"
-#include "platform/Skeleton.h"
+#include "platform/data/Resources.h"
+#include "platform/anim/Skeleton.h"
 
 namespace art {
 // Resource names of the SVG files in a folder of the assets and all its subfolders, sorted.

@@ -9,16 +9,16 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
-#include "platform/Audio.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioListener.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/data/Resources.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 #include "world/DisableGameobject.h"
 #include "world/DisableMe.h"
 

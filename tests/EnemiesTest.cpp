@@ -6,9 +6,9 @@
 
 #include "HeroWorld.h"
 #include "core/CameraFollow.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TiledMap.h"
+#include "platform/engine/Log.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/data/TiledMap.h"
 #include "world/Enemy.h"
 #include "world/PieceLoader.h"
 #include "world/WavePrefab.h"

@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Engine.h"
-#include "platform/Fields.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/engine/Engine.h"
+#include "platform/data/Fields.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
 
 namespace {
 std::vector<std::string>* gEvents = nullptr;

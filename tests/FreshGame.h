@@ -8,8 +8,8 @@
 
 #include "core/Modules.h"
 #include "persistence/DataManager.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Settings.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/data/Settings.h"
 #include "progression/Achievements.h"
 
 struct FreshGame : ::testing::Test {

@@ -7,12 +7,12 @@
 #include "core/GroundController.h"
 #include "MarkerRunner.h"
 #include "core/Modules.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Object.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/Collision2D.h"
+#include "platform/render/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/Collision2D.h"
 
 namespace {
 

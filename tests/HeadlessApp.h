@@ -1,7 +1,7 @@
 #pragma once
 // The options of a headless game loop driven by a script, nothing drawn: what the tests
 // of scripted play hand App::Run.
-#include "platform/App.h"
+#include "platform/engine/App.h"
 
 inline AppOptions HeadlessApp(int width, int height, int frames, AppDriver* driver) {
     AppOptions app;

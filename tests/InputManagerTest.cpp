@@ -7,8 +7,8 @@
 #include "core/GroundController.h"
 #include "core/InputManager.h"
 #include "core/PlayInput.h"
-#include "platform/EventSystem.h"
-#include "platform/Input.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/engine/Input.h"
 
 namespace {
 struct InputTest : HeroWorld {

@@ -8,10 +8,10 @@
 #include "localization/Language.h"
 #include "localization/LineTable.h"
 #include "localization/Lines.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
-#include "platform/UIImage.h"
-#include "platform/UIText.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
 #include "tests/UITestSupport.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "localization/Language.h"
 #include "localization/LineTable.h"
 #include "localization/Lines.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/engine/Log.h"
+#include "platform/data/Resources.h"
 
 namespace {
 using Dict = Language::Dictionary;

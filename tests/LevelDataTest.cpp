@@ -4,8 +4,8 @@
 
 #include "core/LevelData.h"
 #include "core/LevelSequence.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 
 namespace {
 nlohmann::json Valid() {

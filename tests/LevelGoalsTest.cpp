@@ -8,12 +8,12 @@
 #include "core/PagePlay.h"
 #include "core/TaskForLevel.h"
 #include "core/TestPlay.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
-#include "platform/UIText.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/data/Resources.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/UIText.h"
 #include "progression/Achievements.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "core/LevelSequence.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 
 namespace {
 // Level data with `count` templates of length 10 unless given.

@@ -2,10 +2,10 @@
 
 #include "core/LoadingSetMap.h"
 #include "core/Modules.h"
-#include "platform/Engine.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
-#include "platform/UIImage.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/UIImage.h"
 
 TEST(LoadingSetMap, EachLoadingScreenShowsTheNextPictureInACycle) {
     Engine::Reset();

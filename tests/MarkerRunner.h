@@ -3,8 +3,8 @@
 // a steady speed, through everything.
 #include <string>
 
-#include "platform/Object.h"
-#include "platform/Time.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Time.h"
 
 struct MarkerRunner : ComponentT<MarkerRunner> {
     float speed = 5;

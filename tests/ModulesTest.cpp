@@ -5,8 +5,8 @@
 #include "FreshGame.h"
 #include "core/Modules.h"
 #include "persistence/SaveLoad.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/Log.h"
 
 using ModulesTest = FreshGame;
 

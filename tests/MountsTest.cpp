@@ -9,7 +9,7 @@
 
 #include "HeroWorld.h"
 #include "audio/SoundsInGame.h"
-#include "platform/Collision2D.h"
+#include "platform/physics/Collision2D.h"
 #include "player/Sparepart.h"
 #include "world/Enemy.h"
 #include "world/Item.h"

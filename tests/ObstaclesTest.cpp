@@ -5,9 +5,9 @@
 
 #include "HeroWorld.h"
 #include "core/TaskLevel.h"
-#include "platform/Collision2D.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/physics/Collision2D.h"
+#include "platform/engine/Log.h"
+#include "platform/render/SpriteRenderer.h"
 #include "world/Obstacle.h"
 #include "world/PieceLoader.h"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/PagePlay.h"
-#include "platform/Input.h"
+#include "platform/engine/Input.h"
 #include "persistence/SaveLoad.h"
-#include "platform/UIAnimation.h"
-#include "platform/UIImage.h"
-#include "platform/UIRect.h"
-#include "platform/UIText.h"
+#include "platform/ui/UIAnimation.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIRect.h"
+#include "platform/ui/UIText.h"
 #include "player/HeroPrefab.h"
 #include "player/PlayerController.h"
 #include "shop/ButtonUseItem.h"

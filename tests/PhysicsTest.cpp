@@ -7,20 +7,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Collider2D.h"
-#include "platform/Collision2D.h"
-#include "platform/Engine.h"
-#include "platform/HingeJoint2D.h"
-#include "platform/Layers.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Physics2D.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/PlatformEffector2D.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Scene.h"
-#include "platform/Settings.h"
-#include "platform/Time.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Collision2D.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/HingeJoint2D.h"
+#include "platform/engine/Layers.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PlatformEffector2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/engine/Scene.h"
+#include "platform/data/Settings.h"
+#include "platform/engine/Time.h"
 
 namespace {
 // Writes down every contact event it receives, as "<Event> <other object>".

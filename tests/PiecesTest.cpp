@@ -11,11 +11,11 @@
 
 #include "core/LevelData.h"
 #include "core/LevelSequence.h"
-#include "platform/Engine.h"
-#include "platform/Object.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
-#include "platform/TiledMap.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/data/Resources.h"
+#include "platform/engine/Scene.h"
+#include "platform/data/TiledMap.h"
 #include "world/PieceLoader.h"
 
 namespace fs = std::filesystem;

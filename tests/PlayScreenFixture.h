@@ -11,12 +11,12 @@
 #include "core/Modules.h"
 #include "core/PagePlay.h"
 #include "core/PlayScreen.h"
-#include "platform/Engine.h"
-#include "platform/EventSystem.h"
-#include "platform/Scene.h"
-#include "platform/Screen.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Screen.h"
+#include "platform/engine/Time.h"
+#include "platform/tween/Tween.h"
 #include "tests/FreshGame.h"
 
 struct PlayScreenFixture : FreshGame {

@@ -6,8 +6,8 @@
 #include "core/GroundController.h"
 #include "persistence/DataManager.h"
 #include "persistence/SaveLoadData.h"
-#include "platform/Audio.h"
-#include "platform/Log.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Log.h"
 #include "player/AnimationControl.h"
 #include "progression/Achievements.h"
 

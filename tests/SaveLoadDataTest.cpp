@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "persistence/SaveLoadData.h"
-#include "platform/KeyValueStore.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace {
 struct SaveLoadDataTest : ::testing::Test {

@@ -6,7 +6,7 @@
 #include "persistence/DateText.h"
 #include "persistence/SaveLoad.h"
 #include "persistence/SaveLoadData.h"
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 
 using SaveLoadTest = FreshGame;
 

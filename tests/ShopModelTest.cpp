@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "FreshGame.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/engine/Log.h"
+#include "platform/data/Resources.h"
 #include "shop/ShopModel.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include <unistd.h>
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Skeleton.h"
+#include "platform/engine/Log.h"
+#include "platform/data/Resources.h"
+#include "platform/anim/Skeleton.h"
 
 namespace fs = std::filesystem;
 

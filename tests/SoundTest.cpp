@@ -6,12 +6,12 @@
 #include "audio/SoundController.h"
 #include "audio/SoundsInGame.h"
 #include "core/Modules.h"
-#include "platform/Audio.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
 
 // Sounds play on the silent back-end, which keeps the same time as the mixer.
 namespace {

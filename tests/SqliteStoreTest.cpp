@@ -1,4 +1,4 @@
-#include "platform/SqliteStore.h"
+#include "platform/store/SqliteStore.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "tests/StoreTestSupport.h"
 
 namespace {

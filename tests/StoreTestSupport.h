@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "persistence/SaveLoadData.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/engine/Log.h"
 
 // A fresh folder under the system temp folder, removed with everything in it.
 class TempDir {

@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/Resources.h"
+#include "platform/data/Resources.h"
 #include "synth/Recipe.h"
 
 // The clips written by the build (the `sounds` target) and the toolkit that writes them.

@@ -5,9 +5,9 @@
 
 #include <unistd.h>
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/TiledMap.h"
+#include "platform/engine/Log.h"
+#include "platform/data/Resources.h"
+#include "platform/data/TiledMap.h"
 
 namespace fs = std::filesystem;
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/SmoothFollow.h"
-#include "platform/Tween.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/tween/SmoothFollow.h"
+#include "platform/tween/Tween.h"
 
 namespace {
 

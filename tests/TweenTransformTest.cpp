@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
-#include "platform/TweenTransform.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/tween/TweenTransform.h"
 
 namespace {
 

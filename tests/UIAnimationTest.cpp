@@ -1,5 +1,5 @@
-#include "platform/Log.h"
-#include "platform/UIAnimation.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/UIAnimation.h"
 #include "tests/UITestSupport.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "platform/Log.h"
-#include "platform/Renderer.h"
-#include "platform/UIImage.h"
-#include "platform/UIText.h"
+#include "platform/engine/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
 #include "tests/UITestSupport.h"
 
 namespace {

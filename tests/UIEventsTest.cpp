@@ -1,8 +1,8 @@
 #include <vector>
 
-#include "platform/UIGraphic.h"
-#include "platform/UIPointer.h"
-#include "platform/UISlider.h"
+#include "platform/ui/UIGraphic.h"
+#include "platform/ui/UIPointer.h"
+#include "platform/ui/UISlider.h"
 #include "tests/UITestSupport.h"
 #include "ui/UIButton.h"
 

@@ -1,7 +1,7 @@
 #include <nlohmann/json.hpp>
 
-#include "platform/Canvas.h"
-#include "platform/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/engine/Log.h"
 #include "tests/UITestSupport.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "platform/Log.h"
-#include "platform/UIAnimation.h"
-#include "platform/UIImage.h"
-#include "platform/UIText.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/UIAnimation.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
 #include "tests/UITestSupport.h"
 #include "ui/UIButton.h"
 

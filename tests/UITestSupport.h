@@ -7,17 +7,17 @@
 #include <memory>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/EventSystem.h"
-#include "platform/Object.h"
-#include "platform/RenderContext.h"
-#include "platform/RenderTarget.h"
-#include "platform/Scene.h"
-#include "platform/Screen.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
-#include "platform/UIRect.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/engine/Object.h"
+#include "platform/render/RenderContext.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Screen.h"
+#include "platform/engine/Time.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UIRect.h"
 
 struct Pixel {
     int r = 0, g = 0, b = 0;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Image.h"
-#include "platform/Resources.h"
-#include "platform/Skeleton.h"
+#include "platform/render/Image.h"
+#include "platform/data/Resources.h"
+#include "platform/anim/Skeleton.h"
 #include "tests/ArtChecks.h"
 
 // The art of every item, obstacle, enemy, mount and effect: the animations the world objects

@@ -11,17 +11,17 @@
 #include <vector>
 
 #include "core/LevelData.h"
-#include "platform/Camera.h"
-#include "platform/Collider2D.h"
-#include "platform/Engine.h"
-#include "platform/Object.h"
-#include "platform/PlatformEffector2D.h"
-#include "platform/RenderContext.h"
-#include "platform/RenderTarget.h"
-#include "platform/Renderable.h"
-#include "platform/Renderer.h"
-#include "platform/Scene.h"
-#include "platform/SortingLayers.h"
+#include "platform/render/Camera.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/physics/PlatformEffector2D.h"
+#include "platform/render/RenderContext.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Renderable.h"
+#include "platform/render/Renderer.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/SortingLayers.h"
 #include "world/PieceLoader.h"
 
 namespace {

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Image.h"
-#include "platform/Resources.h"
-#include "platform/Skeleton.h"
+#include "platform/render/Image.h"
+#include "platform/data/Resources.h"
+#include "platform/anim/Skeleton.h"
 
 namespace {
 // World units to canvas pixels: y up in the world, down on the canvas.

@@ -1,6 +1,6 @@
 #include "ui/UIButton.h"
 
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 
 REGISTER_COMPONENT(UIButton);
 

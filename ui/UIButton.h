@@ -2,7 +2,7 @@
 // The game's button: grows to 1.2 times its starting scale while a finger presses
 // it and runs its one action when tapped (pressed and released on it). Screens wire
 // it at run time with SetUpEvent, which replaces the action it had. It plays no sound.
-#include "platform/UIPointer.h"
+#include "platform/ui/UIPointer.h"
 
 class UIButton : public ComponentT<UIButton, UIPointerTarget> {
 public:

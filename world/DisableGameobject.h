@@ -1,6 +1,6 @@
 #pragma once
 // Hides another object when an animation or interface event fires (bound in scene data).
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 class DisableGameobject : public ComponentT<DisableGameobject> {
 public:

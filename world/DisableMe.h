@@ -1,6 +1,6 @@
 #pragma once
 // Hides its own object when an animation or interface event fires (bound in scene data).
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 class DisableMe : public ComponentT<DisableMe> {
 public:

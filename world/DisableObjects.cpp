@@ -1,4 +1,4 @@
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "world/DisableGameobject.h"
 #include "world/DisableMe.h"
 

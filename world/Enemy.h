@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/Enums.h"
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 class AnimationControl;
 class AudioSource;

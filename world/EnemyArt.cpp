@@ -7,12 +7,12 @@
 #include <string>
 
 #include "core/Enums.h"
-#include "platform/Collider2D.h"
-#include "platform/Layers.h"
-#include "platform/Object.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/SkeletonAnimation.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/engine/Layers.h"
+#include "platform/engine/Object.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/anim/SkeletonAnimation.h"
+#include "platform/render/SpriteRenderer.h"
 #include "player/AnimationControl.h"
 #include "world/Enemy.h"
 #include "world/WavePrefab.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "audio/CameraSound.h"
-#include "platform/Collider2D.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/TweenTransform.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/tween/TweenTransform.h"
 #include "player/AnimationControl.h"
 #include "player/HeroPrefab.h"
 #include "player/PlayerController.h"

@@ -5,8 +5,8 @@
 // `flowPlayer` set (by the hero's magnet) it chases the hero until it touches it.
 // Sounds and templates are resource names (templates as WorldPrefabs::Spawn knows them).
 #include "core/Enums.h"
-#include "platform/Object.h"
-#include "platform/SmoothFollow.h"
+#include "platform/engine/Object.h"
+#include "platform/tween/SmoothFollow.h"
 
 class AnimationControl;
 class PlayerController;

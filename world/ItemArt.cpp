@@ -1,9 +1,9 @@
 #include <string>
 
-#include "platform/Object.h"
-#include "platform/SkeletonAnimation.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TweenTransform.h"
+#include "platform/engine/Object.h"
+#include "platform/anim/SkeletonAnimation.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/tween/TweenTransform.h"
 #include "player/AnimationControl.h"
 #include "world/Item.h"
 #include "world/WorldArt.h"

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "core/Enums.h"
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 class AnimationControl;
 class PlayerController;

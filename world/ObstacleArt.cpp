@@ -1,5 +1,5 @@
-#include "platform/SkeletonAnimation.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/anim/SkeletonAnimation.h"
+#include "platform/render/SpriteRenderer.h"
 #include "player/AnimationControl.h"
 #include "world/Obstacle.h"
 #include "world/WorldArt.h"

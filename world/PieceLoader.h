@@ -6,7 +6,7 @@
 // one error line naming the file, the object and the fault.
 #include <string>
 
-#include "platform/TiledMap.h"
+#include "platform/data/TiledMap.h"
 
 class GameObject;
 

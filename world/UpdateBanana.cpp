@@ -3,8 +3,8 @@
 #include "core/Modules.h"
 #include "core/NumberFormat.h"
 #include "persistence/SaveLoad.h"
-#include "platform/Scene.h"
-#include "platform/UIText.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/UIText.h"
 
 REGISTER_COMPONENT(UpdateBanana);
 

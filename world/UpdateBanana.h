@@ -5,7 +5,7 @@
 // Data: {"type": "UpdateBanana"}; the label is the first UIText on the object or below it.
 #include <string>
 
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 class UIText;
 

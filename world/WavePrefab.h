@@ -3,7 +3,7 @@
 // of type Wave, a kinematic body, a trigger collider taller than any jump and the wave's
 // skeleton running. Its object sits `back` ahead of the water's front face, so that it can
 // close to the camera's "5 behind" and still stay clear of the hero.
-#include "platform/Math.h"
+#include "platform/engine/Math.h"
 
 class GameObject;
 

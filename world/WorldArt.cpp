@@ -1,7 +1,7 @@
 #include "world/WorldArt.h"
 
-#include "platform/Object.h"
-#include "platform/SkeletonAnimation.h"
+#include "platform/engine/Object.h"
+#include "platform/anim/SkeletonAnimation.h"
 #include "player/AnimationControl.h"
 
 namespace WorldArt {

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/Math.h"
+#include "platform/engine/Math.h"
 
 class AnimationControl;
 class Enemy;

@@ -1,6 +1,6 @@
 #include "core/EnumFields.h"
-#include "platform/Fields.h"
-#include "platform/Scene.h"
+#include "platform/data/Fields.h"
+#include "platform/engine/Scene.h"
 #include "world/Enemy.h"
 #include "world/Item.h"
 #include "world/Obstacle.h"

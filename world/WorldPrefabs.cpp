@@ -2,14 +2,14 @@
 
 #include <filesystem>
 
-#include "platform/Collider2D.h"
-#include "platform/Layers.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Resources.h"
-#include "platform/Skeleton.h"
-#include "platform/SkeletonAnimation.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/engine/Layers.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/data/Resources.h"
+#include "platform/anim/Skeleton.h"
+#include "platform/anim/SkeletonAnimation.h"
+#include "platform/render/SpriteRenderer.h"
 #include "world/Item.h"
 #include "world/WorldArt.h"
 

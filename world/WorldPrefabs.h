@@ -7,7 +7,7 @@
 // unreadable name gives one error line (the reader's, for a malformed file) and no object.
 #include <string>
 
-#include "platform/Math.h"
+#include "platform/engine/Math.h"
 
 class GameObject;
 

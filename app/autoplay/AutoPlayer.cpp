@@ -4,8 +4,8 @@
 
 #include "app/autoplay/ScreenPilot.h"
 #include "core/Modules.h"
-#include "platform/Camera.h"
-#include "platform/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "platform/physics/Physics2D.h"
 
 namespace {
 constexpr int kGlideMinFrames = 10;  // a glide that just pressed is still on the ground

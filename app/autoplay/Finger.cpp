@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/Screen.h"
+#include "platform/render/Screen.h"
 
 Vector2 Finger::PressPoint() const {
     return at_ ? *at_ : Vector2{Screen::width * d_.pressX, Screen::height * d_.pressY};

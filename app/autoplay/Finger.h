@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Input.h"
+#include "platform/engine/Input.h"
 
 struct FingerDefaults {
     int tapFrames = 6;          // down this long: the jump has left the ground before the release

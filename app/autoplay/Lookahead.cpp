@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "platform/Collider2D.h"
-#include "platform/Layers.h"
-#include "platform/Object.h"
-#include "platform/Physics2D.h"
-#include "platform/PlatformEffector2D.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/engine/Layers.h"
+#include "platform/engine/Object.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PlatformEffector2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "world/Enemy.h"
 #include "world/Obstacle.h"
 

@@ -6,7 +6,7 @@
 // obstacles that kill or block and the enemies that are awake, with their own motion.
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/engine/Math.h"
 
 struct LookaheadDefaults {
     float step = 0.25f;      // spacing of the downward rays

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/RenderContext.h"
-#include "platform/RenderTarget.h"
-#include "platform/Scene.h"
-#include "platform/UI.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/RenderContext.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/UI.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {

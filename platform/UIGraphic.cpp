@@ -1,9 +1,0 @@
-#include "platform/UIGraphic.h"
-
-#include "platform/Fields.h"
-
-void UIGraphic::ReadGraphicFields(const nlohmann::json& j) {
-    Fields::Read(j, "color", color);
-    Fields::Read(j, "alpha", color.a);  // after the colour: a faded tint of the same hue
-    Fields::Read(j, "raycastTarget", raycastTarget);
-}

@@ -1,0 +1,323 @@
+#include "platform/engine/Scene.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/data/Resources.h"
+
+namespace {
+struct SceneState {
+    std::map<std::string, SceneManager::Builder> builders;
+    std::vector<std::unique_ptr<Scene>> loaded;  // [0] is the persistent scene
+    Scene* active = nullptr;
+    Scene* building = nullptr;
+    std::vector<std::shared_ptr<AsyncOperation>> pending;
+    struct Built {
+        std::shared_ptr<AsyncOperation> op;
+        std::unique_ptr<Scene> scene;
+    };
+    std::vector<Built> waiting;  // built, activation held back
+    std::vector<std::string> unloads;
+};
+SceneState& S() {
+    static SceneState s;
+    return s;
+}
+std::map<std::string, ComponentRegistry::Factory>& Factories() {
+    static std::map<std::string, ComponentRegistry::Factory> f;
+    return f;
+}
+
+}  // namespace
+
+Scene* SceneManager::EnsurePersistent() {
+    auto& s = S();
+    if (s.loaded.empty()) {
+        auto p = std::make_unique<Scene>("DontDestroyOnLoad");
+        p->loaded_ = true;
+        s.loaded.push_back(std::move(p));
+    }
+    return s.loaded[0].get();
+}
+
+std::unique_ptr<Scene> SceneManager::Build(const std::string& name) {
+    auto& s = S();
+    auto it = s.builders.find(name);
+    auto scene = std::make_unique<Scene>(name);
+    if (it == s.builders.end()) {
+        Log::Error("LoadScene: no scene named '" + name + "' is registered");
+        return nullptr;
+    }
+    Scene* previous = s.building;
+    s.building = scene.get();
+    it->second(*scene);
+    s.building = previous;
+    return scene;
+}
+
+// Every object's OnDisable and OnDestroy, then the scene goes.
+void SceneManager::Teardown(Scene* scene) {
+    for (auto* root : scene->GetRootGameObjects()) GameObject::Destroy(root);
+    Engine::FlushDestroyed();
+}
+
+void SceneManager::Activate(std::unique_ptr<Scene> scene, LoadSceneMode mode) {
+    auto& s = S();
+    EnsurePersistent();
+    if (mode == LoadSceneMode::Single) {
+        // Old objects go before the new ones wake.
+        while (s.loaded.size() > 1) {
+            Teardown(s.loaded.back().get());
+            s.loaded.pop_back();
+        }
+        s.active = nullptr;
+    }
+    Scene* raw = scene.get();
+    raw->loaded_ = true;
+    s.loaded.push_back(std::move(scene));
+    if (mode == LoadSceneMode::Single || !s.active) s.active = raw;
+    for (auto* root : raw->GetRootGameObjects())
+        if (root->activeSelf()) Engine::Activate(root);
+}
+
+void SceneManager::Unload(const std::string& name) {
+    auto& s = S();
+    for (size_t i = 1; i < s.loaded.size(); ++i) {
+        if (s.loaded[i]->name() != name) continue;
+        Scene* scene = s.loaded[i].get();
+        Teardown(scene);
+        if (s.active == scene) s.active = nullptr;
+        s.loaded.erase(s.loaded.begin() + static_cast<long>(i));
+        if (!s.active && s.loaded.size() > 1) s.active = s.loaded[1].get();
+        return;
+    }
+    Log::Error("UnloadScene: scene '" + name + "' is not loaded");
+}
+
+namespace {
+Vector2 ReadVec2(const nlohmann::json& j, Vector2 fallback) {
+    if (j.is_array() && j.size() >= 2 && j[0].is_number() && j[1].is_number())
+        return {j[0].get<float>(), j[1].get<float>()};
+    if (j.is_number()) return {j.get<float>(), j.get<float>()};
+    return fallback;
+}
+}  // namespace
+
+Scene::~Scene() = default;
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(roots_.size());
+    for (auto& r : roots_)
+        if (!r->IsDestroyPending()) out.push_back(r.get());
+    return out;
+}
+
+void SceneManager::Register(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
+
+void SceneManager::RegisterData(const std::string& name, const std::string& resourceName) {
+    Register(name, [name, resourceName](Scene&) {
+        auto text = Resources::ReadText(resourceName);
+        if (!text) return;
+        auto j = nlohmann::json::parse(*text, nullptr, false);
+        if (j.is_discarded() || !j.is_object() || !j.contains("objects")) {
+            Log::Error(resourceName + ": scene '" + name + "' is not a JSON object with an \"objects\" list");
+            return;
+        }
+        BuildFromData(j["objects"], nullptr, resourceName);
+    });
+}
+
+bool SceneManager::HasScene(const std::string& name) { return S().builders.count(name) > 0; }
+
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName = name;
+    op->mode = mode;
+    S().pending.push_back(op);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName = name;
+    op->mode = mode;
+    S().pending.push_back(op);
+    return op;
+}
+
+void SceneManager::UnloadScene(const std::string& name) { S().unloads.push_back(name); }
+
+Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
+    auto scene = Build(name);
+    if (!scene) return nullptr;
+    Scene* raw = scene.get();
+    Activate(std::move(scene), mode);
+    return raw;
+}
+
+void SceneManager::ProcessPending() {
+    auto& s = S();
+    for (const auto& name : std::exchange(s.unloads, {})) Unload(name);
+
+    // Scenes built on an earlier frame activate once allowed.
+    for (size_t i = 0; i < s.waiting.size();) {
+        auto& w = s.waiting[i];
+        if (!w.op->allowSceneActivation) {
+            ++i;
+            continue;
+        }
+        auto built = std::move(w);
+        s.waiting.erase(s.waiting.begin() + static_cast<long>(i));
+        Activate(std::move(built.scene), built.op->mode);
+        built.op->progress = 1;
+        built.op->isDone = true;
+        if (built.op->completed) built.op->completed();
+    }
+    for (auto& op : std::exchange(s.pending, {})) {
+        auto scene = Build(op->sceneName);
+        if (!scene) {
+            op->isDone = true;
+            continue;
+        }
+        op->progress = 0.9f;
+        s.waiting.push_back({op, std::move(scene)});
+    }
+    // A load that is allowed right away completes in the frame it was built.
+    for (size_t i = 0; i < s.waiting.size();) {
+        if (!s.waiting[i].op->allowSceneActivation || s.waiting[i].op->progress < 0.9f) {
+            ++i;
+            continue;
+        }
+        auto built = std::move(s.waiting[i]);
+        s.waiting.erase(s.waiting.begin() + static_cast<long>(i));
+        Activate(std::move(built.scene), built.op->mode);
+        built.op->progress = 1;
+        built.op->isDone = true;
+        if (built.op->completed) built.op->completed();
+    }
+}
+
+void SceneManager::UnloadAll() {
+    auto& s = S();
+    s.pending.clear();
+    s.waiting.clear();
+    s.unloads.clear();
+    while (!s.loaded.empty()) {
+        Teardown(s.loaded.back().get());
+        s.loaded.pop_back();
+    }
+    s.active = nullptr;
+}
+
+Scene* SceneManager::GetActiveScene() {
+    auto& s = S();
+    return s.active ? s.active : EnsurePersistent();
+}
+void SceneManager::SetActiveScene(Scene* scene) { S().active = scene; }
+
+Scene* SceneManager::GetSceneByName(const std::string& name) {
+    for (auto& sc : S().loaded)
+        if (sc->name() == name) return sc.get();
+    return nullptr;
+}
+
+std::vector<Scene*> SceneManager::LoadedScenes() {
+    EnsurePersistent();
+    std::vector<Scene*> out;
+    for (auto& sc : S().loaded) out.push_back(sc.get());
+    return out;
+}
+
+Scene* SceneManager::PersistentScene() { return EnsurePersistent(); }
+
+void SceneManager::DontDestroyOnLoad(GameObject* obj) {
+    if (!obj) return;
+    if (obj->parent()) {
+        Log::Error("DontDestroyOnLoad: '" + obj->name + "' is not a root object");
+        return;
+    }
+    Scene* target = EnsurePersistent();
+    Scene* from = obj->scene_;
+    if (from == target || !from) return;
+    for (auto it = from->roots_.begin(); it != from->roots_.end(); ++it)
+        if (it->get() == obj) {
+            auto owned = std::move(*it);
+            from->roots_.erase(it);
+            obj->scene_ = target;
+            target->roots_.push_back(std::move(owned));
+            return;
+        }
+}
+
+Scene* SceneManager::CreationScene() {
+    auto& s = S();
+    if (s.building) return s.building;
+    return GetActiveScene();
+}
+
+bool SceneManager::BuildFromData(const nlohmann::json& objects, GameObject* parent, const std::string& where) {
+    if (!objects.is_array()) {
+        Log::Error(where + ": \"objects\" must be a list");
+        return false;
+    }
+    bool ok = true;
+    for (const auto& o : objects) {
+        if (!o.is_object()) {
+            Log::Error(where + ": an entry of \"objects\" is not an object; skipped");
+            ok = false;
+            continue;
+        }
+        const std::string name = o.value("name", std::string("GameObject"));
+        GameObject* g = GameObject::Create(name, parent);
+        // Built hidden, shown once complete, so every component wakes with its fields and children in place.
+        const bool active = o.value("active", true);
+        g->activeSelf_ = false;
+        g->tag = o.value("tag", std::string("Untagged"));
+        if (auto it = o.find("layer"); it != o.end()) {
+            if (it->is_number_integer()) g->layer = it->get<int>();
+            else if (it->is_string()) {
+                int l = Layers::NameToLayer(it->get<std::string>());
+                if (l < 0) {
+                    Log::Error(where + ": object '" + name + "' names unknown layer '" + it->get<std::string>() + "'");
+                    ok = false;
+                } else {
+                    g->layer = l;
+                }
+            }
+        }
+        if (auto it = o.find("position"); it != o.end() && it->is_array() && it->size() >= 2) {
+            float z = it->size() >= 3 && (*it)[2].is_number() ? (*it)[2].get<float>() : 0.0f;
+            g->transform().SetLocalPosition({ReadVec2(*it, {}), z});
+        }
+        if (auto it = o.find("rotation"); it != o.end() && it->is_number())
+            g->transform().SetLocalRotation(it->get<float>());
+        if (auto it = o.find("scale"); it != o.end()) g->transform().SetLocalScale(ReadVec2(*it, {1, 1}));
+        if (auto it = o.find("components"); it != o.end() && it->is_array()) {
+            for (const auto& c : *it) {
+                const std::string type = c.is_object() ? c.value("type", std::string()) : std::string();
+                auto comp = ComponentRegistry::Create(type);
+                if (!comp) {
+                    Log::Error(where + ": object '" + name + "' has unknown component type '" + type + "'; skipped");
+                    ok = false;
+                    continue;
+                }
+                comp->ReadFields(c);
+                g->AddComponent(std::move(comp));
+            }
+        }
+        if (auto it = o.find("children"); it != o.end()) ok = BuildFromData(*it, g, where) && ok;
+        if (active) g->SetActive(true);
+    }
+    return ok;
+}
+
+void ComponentRegistry::Register(const std::string& name, Factory f) { Factories()[name] = std::move(f); }
+std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) {
+    auto it = Factories().find(name);
+    return it == Factories().end() ? nullptr : it->second();
+}
+bool ComponentRegistry::Has(const std::string& name) { return Factories().count(name) > 0; }

@@ -1,0 +1,207 @@
+#include "platform/render/RenderContext.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/render/Texture.h"
+
+namespace {
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+
+// One run of texture along an axis: a share [t0, t1] of the quad and the texels it shows.
+struct Span {
+    float t0, t1;
+    int src, len;
+};
+
+// Cuts the range [start, start + length) of texture repeats at every whole repeat, each
+// part showing its texels of a texture `texels` wide. Texel edges are whole numbers, so
+// the quad's shares are taken from the rounded edges: the picture keeps its scale.
+// `downward` counts texels from the top while the coordinate runs up (v).
+void Split(float start, float length, int texels, bool downward, std::vector<Span>& out) {
+    out.clear();
+    const double end = static_cast<double>(start) + length;
+    for (double k = std::floor(start); k < end; k += 1) {
+        const double a = std::max<double>(start, k), b = std::min(end, k + 1);
+        int c0 = static_cast<int>(std::lround((a - k) * texels));
+        int c1 = static_cast<int>(std::lround((b - k) * texels));
+        if (c1 <= c0) continue;
+        const float t0 = static_cast<float>((k + static_cast<double>(c0) / texels - start) / length);
+        const float t1 = static_cast<float>((k + static_cast<double>(c1) / texels - start) / length);
+        if (downward) out.push_back({t0, t1, texels - c1, c1 - c0});
+        else out.push_back({t0, t1, c0, c1 - c0});
+    }
+}
+
+// A 1:1 copy of `src` to `dst` region by region (see InkRegion); returns the copies made.
+// Opaque regions need no blending unless the whole draw is see-through (`solid` false).
+int CopyInkOnly(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst,
+                const std::vector<InkRegion>& regions, bool solid) {
+    const int dx = dst.x - src.x, dy = dst.y - src.y;
+    int copies = 0;
+    for (const InkRegion& r : regions) {
+        const int x0 = std::max(r.x0, src.x), x1 = std::min(r.x1, src.x + src.w);
+        const int y0 = std::max(r.y0, src.y), y1 = std::min(r.y1, src.y + src.h);
+        if (x1 <= x0 || y1 <= y0) continue;
+        SDL_SetTextureBlendMode(tex, r.opaque && solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const SDL_Rect from{x0, y0, x1 - x0, y1 - y0}, to{x0 + dx, y0 + dy, x1 - x0, y1 - y0};
+        SDL_RenderCopy(renderer, tex, &from, &to);
+        ++copies;
+    }
+    return copies;
+}
+
+bool ReportOnce(const std::string& what) {
+    static std::set<std::string> reported;
+    return reported.insert(what).second;
+}
+}  // namespace
+
+RenderContext::RenderContext(SDL_Renderer* renderer, int width, int height, const Affine2D& worldToPixel)
+    : renderer_(renderer), width_(width), height_(height), worldToPixel_(worldToPixel) {
+    SDL_RendererInfo info;
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+void RenderContext::Clear(Color c) {
+    SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), 255);
+    SDL_RenderClear(renderer_);
+}
+
+void RenderContext::DrawTexture(Texture* texture, const Affine2D& world, const TextureDraw& draw) {
+    DrawTexturePixels(texture, worldToPixel_ * world, draw);
+}
+
+void RenderContext::DrawTexturePixels(Texture* texture, const Affine2D& localToPixel, const TextureDraw& d) {
+    if (!texture || d.tint.a <= 0 || d.uv.width <= 0 || d.uv.height <= 0) return;
+    if (std::fabs(d.size.x) < 1e-6f || std::fabs(d.size.y) < 1e-6f) return;
+    // Flips mirror about the pivot, which is the local origin.
+    const Affine2D m = localToPixel * Affine2D{d.flipX ? -1.0f : 1.0f, 0, 0, d.flipY ? -1.0f : 1.0f, 0, 0};
+    const float x0 = -d.pivot.x * d.size.x, y0 = -d.pivot.y * d.size.y;
+    const float w = d.size.x, h = d.size.y;
+
+    // Whole quad off screen: nothing to do.
+    {
+        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+        for (Vector2 corner : {Vector2{x0, y0}, Vector2{x0 + w, y0}, Vector2{x0, y0 + h}, Vector2{x0 + w, y0 + h}}) {
+            const Vector2 p = m.Apply(corner);
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        if (maxX < 0 || maxY < 0 || minX > width_ || minY > height_) return;
+    }
+
+    // The back-end draws a rectangle rotated by an angle and mirrored along its own axes;
+    // read those off the local x and local down directions in pixels.
+    const Vector2 ex{m.a, m.b}, down{-m.c, -m.d};
+    const float lenX = ex.Length(), lenY = down.Length();
+    if (lenX < 1e-6f || lenY < 1e-6f) return;
+    double angle = std::atan2(ex.y, ex.x) * Mathf::Rad2Deg;
+    const float texDownX = -ex.y / lenX, texDownY = ex.x / lenX;  // the picture's down once rotated
+    bool flipH = false;
+    bool flipV = texDownX * down.x + texDownY * down.y < 0;
+    // Turned half a circle is the same as mirrored both ways, which the back-end blits without rotating.
+    if (std::fabs(std::fabs(angle) - 180.0) < 1e-3) {
+        angle = 0;
+        flipH = !flipH;
+        flipV = !flipV;
+    }
+    if (std::fabs(angle) < 1e-3) angle = 0;
+    const bool axisAligned = angle == 0 && std::fabs(m.b) < 1e-4f * lenX && std::fabs(m.c) < 1e-4f * lenY;
+
+    SDL_Texture* tex = texture->Native(renderer_, software_);
+    if (!tex) return;
+    int tw = texture->width(), th = texture->height();
+    if (software_ && axisAligned) {
+        // Rescaling every pixel every frame is what a CPU pays most for; resample once instead.
+        const int rw = static_cast<int>(std::lround(lenX * w / d.uv.width));
+        const int rh = static_cast<int>(std::lround(lenY * h / d.uv.height));
+        if (rw != tw || rh != th) {
+            if (SDL_Texture* r = texture->Resampled(renderer_, rw, rh)) {
+                tex = r;
+                tw = rw;
+                th = rh;
+            }
+        }
+    }
+    const long long pieces = static_cast<long long>(std::ceil(d.uv.width) + 1) * static_cast<long long>(std::ceil(d.uv.height) + 1);
+    if (pieces > kMaxPieces) {
+        if (ReportOnce("pieces:" + texture->name()))
+            Log::Error("texture " + texture->name() + ": repeated " + std::to_string(pieces) +
+                       " times in one draw, more than " + std::to_string(kMaxPieces) + "; not drawn");
+        return;
+    }
+
+    SDL_SetTextureColorMod(tex, Channel(d.tint.r), Channel(d.tint.g), Channel(d.tint.b));
+    SDL_SetTextureAlphaMod(tex, Channel(d.tint.a));
+    // Opaque pictures drawn fully opaque and upright need no blending: a plain copy. Turned,
+    // the corners around the picture must stay clear, not black.
+    const bool solid = d.tint.a >= 1;
+    const SDL_BlendMode blend =
+        texture->isOpaque() && solid && axisAligned ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_SetTextureBlendMode(tex, blend);
+    // A software copy at the picture's own size takes only its ink: clear parts are skipped
+    // and opaque ones copied plainly, which is most of what a backdrop layer costs.
+    const std::vector<InkRegion>* ink = software_ && !texture->isOpaque() ? texture->RegionsOf(tex) : nullptr;
+    const auto flip = static_cast<SDL_RendererFlip>((flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0));
+
+    static thread_local std::vector<Span> us, vs;
+    Split(d.uv.x, d.uv.width, tw, false, us);
+    Split(d.uv.y, d.uv.height, th, true, vs);
+    for (const Span& v : vs) {
+        const float ly0 = y0 + v.t0 * h, ly1 = y0 + v.t1 * h;
+        for (const Span& u : us) {
+            const float lx0 = x0 + u.t0 * w, lx1 = x0 + u.t1 * w;
+            const SDL_Rect src{u.src, v.src, u.len, v.len};
+            if (axisAligned) {
+                // Round the edges, not position and size apart, so neighbouring pieces meet exactly.
+                const Vector2 p0 = m.Apply({lx0, ly0}), p1 = m.Apply({lx1, ly1});
+                const int left = static_cast<int>(std::lround(std::min(p0.x, p1.x)));
+                const int right = static_cast<int>(std::lround(std::max(p0.x, p1.x)));
+                const int top = static_cast<int>(std::lround(std::min(p0.y, p1.y)));
+                const int bottom = static_cast<int>(std::lround(std::max(p0.y, p1.y)));
+                if (right <= left || bottom <= top || right <= 0 || bottom <= 0 || left >= width_ || top >= height_)
+                    continue;
+                const SDL_Rect dst{left, top, right - left, bottom - top};
+                if (ink && flip == SDL_FLIP_NONE && dst.w == src.w && dst.h == src.h) {
+                    stats_.copies += CopyInkOnly(renderer_, tex, src, dst, *ink, solid);
+                    // The region copies change the texture's blend mode; the next span of this
+                    // draw may be a plain copy, whose clear parts must not come out black.
+                    SDL_SetTextureBlendMode(tex, blend);
+                    continue;
+                }
+                if (flip == SDL_FLIP_NONE) SDL_RenderCopy(renderer_, tex, &src, &dst);
+                else SDL_RenderCopyEx(renderer_, tex, &src, &dst, 0, nullptr, flip);
+            } else {
+                const Vector2 c = m.Apply({(lx0 + lx1) / 2, (ly0 + ly1) / 2});
+                const float pw = (lx1 - lx0) * lenX, ph = (ly1 - ly0) * lenY;
+                const float reach = 0.5f * std::sqrt(pw * pw + ph * ph);
+                if (c.x + reach < 0 || c.y + reach < 0 || c.x - reach > width_ || c.y - reach > height_) continue;
+                const SDL_FRect dst{c.x - std::fabs(pw) / 2, c.y - std::fabs(ph) / 2, std::fabs(pw), std::fabs(ph)};
+                SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, flip);
+            }
+            ++stats_.copies;
+        }
+    }
+}
+
+void RenderContext::DrawRect(Rect r, Color c, bool filled) {
+    const Vector2 a = WorldToPixel({r.x, r.y}), b = WorldToPixel({r.x + r.width, r.y + r.height});
+    const SDL_FRect px{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+    if (filled) SDL_RenderFillRectF(renderer_, &px);
+    else SDL_RenderDrawRectF(renderer_, &px);
+}
+
+void RenderContext::DrawLine(Vector2 from, Vector2 to, Color c) {
+    const Vector2 a = WorldToPixel(from), b = WorldToPixel(to);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+    SDL_RenderDrawLineF(renderer_, a.x, a.y, b.x, b.y);
+}

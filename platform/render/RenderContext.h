@@ -1,0 +1,58 @@
+#pragma once
+// What a Renderable draws with during one frame: textured quads placed by a world
+// transform, and lines and rectangles for debugging. Pixels are the render target's,
+// origin top-left, y down; world units are y up and map to pixels through the camera.
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+
+struct SDL_Renderer;
+class Texture;
+
+// How a texture covers a quad. `uv` picks the part of the texture, in repeats with
+// v up: {0, 0, 1, 1} is the picture once, {0.25, 0, 3, 1} repeats it three times
+// across, scrolled a quarter picture.
+struct TextureDraw {
+    Vector2 size = {1, 1};        // local units (world units before the transform's scale)
+    Vector2 pivot = {0.5f, 0.5f};  // the transform's origin, as a fraction of size from the bottom-left
+    Color tint = Color::White();
+    Rect uv = {0, 0, 1, 1};
+    bool flipX = false;  // mirrored about the pivot
+    bool flipY = false;
+};
+
+struct RenderStats {
+    int renderables = 0;  // drawn this frame
+    int copies = 0;       // texture pieces sent to the back-end
+};
+
+class RenderContext {
+public:
+    RenderContext(SDL_Renderer* renderer, int width, int height, const Affine2D& worldToPixel);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const Affine2D& worldToPixel() const { return worldToPixel_; }
+    Vector2 WorldToPixel(Vector2 world) const { return worldToPixel_.Apply(world); }
+
+    // `world` maps local units to the world (a transform's World()).
+    void DrawTexture(Texture* texture, const Affine2D& world, const TextureDraw& draw);
+    // The same with local units mapped straight to pixels (screen-space interface).
+    void DrawTexturePixels(Texture* texture, const Affine2D& localToPixel, const TextureDraw& draw);
+    void DrawRect(Rect worldRect, Color color, bool filled = false);
+    void DrawLine(Vector2 worldFrom, Vector2 worldTo, Color color);
+    void Clear(Color color);
+
+    RenderStats& stats() { return stats_; }
+    SDL_Renderer* native() const { return renderer_; }
+
+    // Most pieces one textured draw may split into; more is a runaway repeat count.
+    static constexpr int kMaxPieces = 4096;
+
+private:
+    SDL_Renderer* renderer_;
+    bool software_ = false;
+    int width_;
+    int height_;
+    Affine2D worldToPixel_;
+    RenderStats stats_;
+};

@@ -1,0 +1,243 @@
+#include "platform/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/engine/Log.h"
+#include "platform/data/Resources.h"
+
+namespace {
+bool EndsWithSvg(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string ext = name.substr(name.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".svg";
+}
+
+SDL_Surface* MakePlaceholder() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, Texture::kPlaceholderSize, Texture::kPlaceholderSize, 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+    if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 255, 255));
+    return s;
+}
+
+// Decoded pixels in the one layout every renderer blits fastest, or null with `why` set.
+SDL_Surface* DecodeFile(const std::string& name, int density, std::string& why) {
+    auto bytes = Resources::ReadBytes(name);  // logs the path when it cannot be opened
+    if (!bytes) {
+        why = "cannot be read";
+        return nullptr;
+    }
+    if (bytes->empty()) {
+        why = "is empty";
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    SDL_Surface* raw = EndsWithSvg(name) ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
+    if (raw && density > 1 && EndsWithSvg(name)) {
+        // The own size first, then the picture again at the density asked for.
+        const int w = raw->w * density, h = raw->h * density;
+        SDL_FreeSurface(raw);
+        SDL_RWseek(rw, 0, RW_SEEK_SET);
+        raw = w <= Texture::kMaxSize && h <= Texture::kMaxSize ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    }
+    SDL_RWclose(rw);
+    if (!raw) {
+        why = std::string("cannot be decoded (") + IMG_GetError() + ")";
+        return nullptr;
+    }
+    if (raw->w <= 0 || raw->h <= 0 || raw->w > Texture::kMaxSize || raw->h > Texture::kMaxSize) {
+        why = "has an unusable size " + std::to_string(raw->w) + "x" + std::to_string(raw->h);
+        SDL_FreeSurface(raw);
+        return nullptr;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!converted) why = std::string("cannot be converted (") + SDL_GetError() + ")";
+    return converted;
+}
+
+// Ink is looked for in squares of this many texels: small enough to skip the clear gaps of
+// a backdrop layer, large enough that copying region by region costs few calls.
+constexpr int kInkTile = 64;
+
+std::vector<InkRegion> FindInk(SDL_Surface* s) {
+    if (SDL_LockSurface(s) != 0) return {{0, 0, s->w, s->h, false}};
+    std::vector<InkRegion> closed, open;  // open: reaching down to the current tile row
+    for (int ty = 0; ty < s->h; ty += kInkTile) {
+        const int y1 = std::min(s->h, ty + kInkTile);
+        std::vector<InkRegion> runs;  // this tile row's inked tiles, alike neighbours joined
+        for (int tx = 0; tx < s->w; tx += kInkTile) {
+            const int x1 = std::min(s->w, tx + kInkTile);
+            bool anyInk = false, allInk = true;
+            for (int y = ty; y < y1; ++y) {
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+                for (int x = tx; x < x1; ++x) {
+                    const Uint32 a = row[x] >> 24;
+                    anyInk |= a != 0;
+                    allInk &= a == 255;
+                }
+            }
+            if (!anyInk) continue;
+            if (!runs.empty() && runs.back().x1 == tx && runs.back().opaque == allInk) runs.back().x1 = x1;
+            else runs.push_back({tx, ty, x1, y1, allInk});
+        }
+        // A run under an open region of the same span and kind extends it downwards.
+        std::vector<InkRegion> next;
+        for (const InkRegion& run : runs) {
+            auto up = std::find_if(open.begin(), open.end(), [&](const InkRegion& r) {
+                return r.x0 == run.x0 && r.x1 == run.x1 && r.opaque == run.opaque;
+            });
+            if (up == open.end()) {
+                next.push_back(run);
+                continue;
+            }
+            up->y1 = y1;
+            next.push_back(*up);
+            open.erase(up);
+        }
+        closed.insert(closed.end(), open.begin(), open.end());
+        open = std::move(next);
+    }
+    SDL_UnlockSurface(s);
+    closed.insert(closed.end(), open.begin(), open.end());
+    return closed;
+}
+
+std::unordered_map<std::string, std::unique_ptr<Texture>>& Cache() {
+    static std::unordered_map<std::string, std::unique_ptr<Texture>> cache;
+    return cache;
+}
+}  // namespace
+
+Texture::Texture(std::string name, int density) : name_(std::move(name)), density_(density) { Decode(true); }
+
+Texture::~Texture() {
+    ReleaseNative();
+    if (pixels_) SDL_FreeSurface(pixels_);
+}
+
+void Texture::Decode(bool logErrors) {
+    std::string why;
+    pixels_ = placeholder_ ? nullptr : DecodeFile(name_, density_, why);
+    if (!pixels_) {
+        if (logErrors && !placeholder_) Log::Error("texture " + name_ + ": the file " + why + "; drawing a magenta placeholder");
+        placeholder_ = true;
+        pixels_ = MakePlaceholder();
+    }
+    if (pixels_) {
+        width_ = pixels_->w;
+        height_ = pixels_->h;
+        if (placeholder_) density_ = 1;
+        regions_ = FindInk(pixels_);
+        opaque_ = regions_.size() == 1 && regions_[0].opaque && regions_[0].x1 - regions_[0].x0 == width_ &&
+                  regions_[0].y1 - regions_[0].y0 == height_;
+    }
+}
+
+SDL_Texture* Texture::Native(SDL_Renderer* renderer, bool software) {
+    if (native_ && nativeOwner_ == renderer) return native_;
+    ReleaseNative();
+    if (!pixels_) Decode(false);
+    if (!pixels_ || !renderer) return nullptr;
+    native_ = SDL_CreateTextureFromSurface(renderer, pixels_);
+    if (!native_) {
+        Log::Error("texture " + name_ + ": cannot upload (" + SDL_GetError() + ")");
+        return nullptr;
+    }
+    nativeOwner_ = renderer;
+    SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(native_, SDL_ScaleModeLinear);
+    if (!software) {
+        // The pixels live on in the upload; decode again only if the renderer is replaced.
+        SDL_FreeSurface(pixels_);
+        pixels_ = nullptr;
+    }
+    return native_;
+}
+
+SDL_Texture* Texture::Resampled(SDL_Renderer* renderer, int w, int h) {
+    if (!IsUploadedTo(renderer) || !pixels_ || w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize) return nullptr;
+    ++uses_;
+    for (Variant& v : variants_)
+        if (v.w == w && v.h == h) {
+            v.lastUse = uses_;
+            return v.texture;
+        }
+    const bool steady = w == lastAskW_ && h == lastAskH_;
+    lastAskW_ = w;
+    lastAskH_ = h;
+    if (!steady) return nullptr;
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!scaled) return nullptr;
+    SDL_Texture* t = SDL_SoftStretchLinear(pixels_, nullptr, scaled, nullptr) == 0
+                         ? SDL_CreateTextureFromSurface(renderer, scaled)
+                         : nullptr;
+    std::vector<InkRegion> regions = t ? FindInk(scaled) : std::vector<InkRegion>{};
+    SDL_FreeSurface(scaled);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // A piece a pixel off its size still rescales; at that size nearest looks the same and costs less.
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    if (variants_.size() >= 2) {
+        auto oldest = std::min_element(variants_.begin(), variants_.end(),
+                                       [](const Variant& a, const Variant& b) { return a.lastUse < b.lastUse; });
+        SDL_DestroyTexture(oldest->texture);
+        variants_.erase(oldest);
+    }
+    variants_.push_back({w, h, t, uses_, std::move(regions)});
+    return t;
+}
+
+const std::vector<InkRegion>* Texture::RegionsOf(const SDL_Texture* native) const {
+    if (!native) return nullptr;
+    if (native == native_) return &regions_;
+    for (const Variant& v : variants_)
+        if (v.texture == native) return &v.regions;
+    return nullptr;
+}
+
+void Texture::ReleaseNative() {
+    for (Variant& v : variants_) SDL_DestroyTexture(v.texture);
+    variants_.clear();
+    if (native_) SDL_DestroyTexture(native_);
+    native_ = nullptr;
+    nativeOwner_ = nullptr;
+}
+
+namespace TextureCache {
+namespace {
+Texture* Cached(const std::string& key, const std::string& name, int density) {
+    auto& c = Cache();
+    auto it = c.find(key);
+    if (it != c.end()) return it->second.get();
+    auto t = std::make_unique<Texture>(name, density);
+    Texture* raw = t.get();
+    c.emplace(key, std::move(t));
+    return raw;
+}
+}  // namespace
+
+Texture* Get(const std::string& name) { return Cached(name, name, 1); }
+
+Texture* Get(const std::string& name, int density) {
+    if (density <= 1 || !EndsWithSvg(name)) return Get(name);
+    density = density <= 2 ? 2 : 4;
+    return Cached(name + "@" + std::to_string(density) + "x", name, density);
+}
+
+bool Has(const std::string& name) { return Cache().count(name) > 0; }
+size_t Count() { return Cache().size(); }
+
+void ReleaseNative(SDL_Renderer* renderer) {
+    for (auto& [name, t] : Cache())
+        if (t->IsUploadedTo(renderer)) t->ReleaseNative();
+}
+
+void Clear() { Cache().clear(); }
+}  // namespace TextureCache

@@ -1,0 +1,94 @@
+#pragma once
+// Pictures by resource name ("Sprites/Hero/body.png", ".svg"), each loaded once and kept.
+// An SVG is rasterized once, at its own size in pixels, which at 100 pixels per world
+// unit is its size in the world; it can also be had at 2 or 4 times that density, to stay
+// sharp where the screen shows more than 100 pixels per unit (its world size is the same).
+// A missing or undecodable file logs an error naming it and gives a magenta placeholder,
+// so a bad asset shows on screen instead of crashing.
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+// A rectangle of a picture's texels that holds ink, wholly opaque or partly see-through.
+// Together a picture's regions cover every pixel that is not clear, so a software copy can
+// skip the clear rest and copy the opaque parts without blending.
+struct InkRegion {
+    int x0, y0, x1, y1;  // texels [x0, x1) x [y0, y1), rows from the top
+    bool opaque;
+};
+
+class Texture {
+public:
+    static constexpr float kPixelsPerUnit = 100;
+    static constexpr int kPlaceholderSize = 64;
+    static constexpr int kMaxSize = 8192;  // beyond this, phone GPUs refuse the texture
+
+    // `density`: pixels per 100 of the SVG's own; other pictures always have their own pixels.
+    explicit Texture(std::string name, int density = 1);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    const std::string& name() const { return name_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int density() const { return density_; }
+    Vector2 worldSize() const { return {width_ / (kPixelsPerUnit * density_), height_ / (kPixelsPerUnit * density_)}; }
+    bool isPlaceholder() const { return placeholder_; }
+    bool isOpaque() const { return opaque_; }  // no pixel lets anything through
+
+    // Engine use: the picture on `renderer`, uploaded on first use (pixels are decoded
+    // again if a new renderer replaced the one it was uploaded to). A software renderer
+    // keeps the decoded pixels for Resampled.
+    SDL_Texture* Native(SDL_Renderer* renderer, bool software = false);
+    // Software renderer: the picture resampled (smoothly) to exactly w x h, so that drawing
+    // it is a plain copy instead of a per-pixel rescale every frame. Made once the same
+    // size is asked for twice in a row (a size that keeps changing is drawn scaled);
+    // null until then. The two most recent sizes are kept.
+    SDL_Texture* Resampled(SDL_Renderer* renderer, int w, int h);
+    void ReleaseNative();
+    // The ink regions of `native` (the upload or one of its resampled copies); null when unknown.
+    const std::vector<InkRegion>* RegionsOf(const SDL_Texture* native) const;
+    bool IsUploadedTo(const SDL_Renderer* renderer) const { return native_ && nativeOwner_ == renderer; }
+
+private:
+    void Decode(bool logErrors);
+    struct Variant {
+        int w, h;
+        SDL_Texture* texture;
+        unsigned long long lastUse;
+        std::vector<InkRegion> regions;
+    };
+
+    std::string name_;
+    int density_ = 1;
+    int width_ = 0;
+    int height_ = 0;
+    bool placeholder_ = false;
+    bool opaque_ = false;
+    std::vector<InkRegion> regions_;  // of the decoded picture
+    SDL_Surface* pixels_ = nullptr;  // decoded, waiting for upload
+    SDL_Texture* native_ = nullptr;
+    SDL_Renderer* nativeOwner_ = nullptr;
+    std::vector<Variant> variants_;
+    int lastAskW_ = 0, lastAskH_ = 0;
+    unsigned long long uses_ = 0;
+};
+
+namespace TextureCache {
+// The texture of that name; never null (a placeholder when the file is bad).
+Texture* Get(const std::string& name);
+// The same picture rasterized at 1, 2 or 4 times its own density (other values round up
+// to one of those; pictures that are not SVG come at their own pixels).
+Texture* Get(const std::string& name, int density);
+bool Has(const std::string& name);
+size_t Count();
+// Drops every upload made to `renderer`, before that renderer is destroyed.
+void ReleaseNative(SDL_Renderer* renderer);
+void Clear();  // forget every texture (tests, asset reloads)
+}  // namespace TextureCache

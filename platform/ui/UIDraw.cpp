@@ -1,0 +1,149 @@
+#include "platform/ui/UIDraw.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+struct Scaled {
+    SDL_Texture* source = nullptr;  // what it was made from: a new upload means a new copy
+    SDL_Texture* copy = nullptr;
+    unsigned long long lastUsed = 0;
+    void Destroy() {
+        if (copy) SDL_DestroyTexture(copy);
+        copy = nullptr;
+    }
+};
+// A copy not drawn for two seconds goes (a popup closed, a bar resized).
+UIFrameCache<Scaled>& C() {
+    static UIFrameCache<Scaled> c(120);
+    return c;
+}
+
+// `src` of `texture` drawn into a new w x h texture, alpha kept as it is.
+SDL_Texture* MakeScaled(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
+    SDL_Texture* copy = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!copy) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(r);
+    SDL_BlendMode mode;
+    SDL_GetTextureBlendMode(texture, &mode);
+    if (SDL_SetRenderTarget(r, copy) != 0) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r, texture, &src, nullptr);
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_SetRenderTarget(r, previous);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    return copy;
+}
+}  // namespace
+
+namespace UIDraw {
+SDL_Color ToSDL(Color c, float alpha) {
+    auto byte = [](float v) { return static_cast<Uint8>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)};
+}
+
+bool UprightSize(const Affine2D& m, Rect local, int& w, int& h) {
+    if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return false;
+    w = static_cast<int>(std::lround(local.width * m.a));
+    h = static_cast<int>(std::lround(local.height * m.d));
+    return w > 0 && h > 0;
+}
+
+void SpriteQuad(const UIDrawContext& ctx, const std::string& name, SDL_Texture* texture, const Affine2D& toScreen,
+                Rect whole, float u0, float v0, float u1, float v1, Rect crop, SDL_Color color) {
+    const Rect part{whole.x + crop.x * whole.width, whole.y + crop.y * whole.height, crop.width * whole.width,
+                    crop.height * whole.height};
+    // Texture coordinates of the cropped part, within (u0, v0)-(u1, v1); v runs down.
+    auto U = [&](float f) { return u0 + (u1 - u0) * f; };
+    auto V = [&](float f) { return v1 + (v0 - v1) * f; };
+    int w = 0, h = 0, tw = 0, th = 0;
+    if (!ctx.software || !texture || color.a == 0 || !UprightSize(toScreen, whole, w, h) ||
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) {
+        Quad(ctx, texture, toScreen, part, U(crop.x), V(crop.y + crop.height), U(crop.x + crop.width), V(crop.y), color);
+        return;
+    }
+    const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                       static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+    if (src.w <= 0 || src.h <= 0) return;
+    if (src.w == w && src.h == h) {
+        Quad(ctx, texture, toScreen, part, U(crop.x), V(crop.y + crop.height), U(crop.x + crop.width), V(crop.y), color);
+        return;
+    }
+    std::string key = name + '\x1f' + std::to_string(src.x) + ',' + std::to_string(src.y) + ',' +
+                      std::to_string(src.w) + ',' + std::to_string(src.h) + '>' + std::to_string(w) + 'x' +
+                      std::to_string(h);
+    Scaled& e = C().Use(ctx.renderer, key);
+    if (e.source != texture || !e.copy) {
+        e.Destroy();
+        e.copy = MakeScaled(ctx.renderer, texture, src, w, h);
+        e.source = texture;
+    }
+    const float cu0 = crop.x, cu1 = crop.x + crop.width, cv0 = 1 - (crop.y + crop.height), cv1 = 1 - crop.y;
+    if (e.copy) Quad(ctx, e.copy, toScreen, part, cu0, cv0, cu1, cv1, color);
+    else Quad(ctx, texture, toScreen, part, U(crop.x), V(crop.y + crop.height), U(crop.x + crop.width), V(crop.y), color);
+}
+
+void EndFrame() { C().EndFrame(); }
+void ReleaseTextures(SDL_Renderer* renderer) { C().Release(renderer); }
+
+void Triangles(const UIDrawContext& ctx, SDL_Texture* texture, const Affine2D& toScreen, const Vector2* positions,
+               const Vector2* uvs, int vertexCount, const int* indices, int indexCount, SDL_Color color) {
+    if (!ctx.renderer || vertexCount <= 0 || indexCount <= 0 || color.a == 0) return;
+    static std::vector<SDL_Vertex> verts;  // reused: the UI draws many small batches a frame
+    verts.resize(static_cast<size_t>(vertexCount));
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vector2 p = toScreen.Apply(positions[i]);
+        verts[i].position = {p.x, static_cast<float>(ctx.height) - p.y};
+        verts[i].color = color;
+        verts[i].tex_coord = uvs ? SDL_FPoint{uvs[i].x, uvs[i].y} : SDL_FPoint{0, 0};
+    }
+    if (!texture) SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(ctx.renderer, texture, verts.data(), vertexCount, indices, indexCount);
+}
+
+void Quad(const UIDrawContext& ctx, SDL_Texture* texture, const Affine2D& toScreen, Rect local, float u0, float v0,
+          float u1, float v1, SDL_Color color) {
+    if (!ctx.renderer || color.a == 0) return;
+    // Most widgets are upright rectangles: a plain copy is many times cheaper than
+    // triangles on the software renderer of headless runs, and no dearer elsewhere.
+    if (toScreen.b == 0 && toScreen.c == 0 && toScreen.a > 0 && toScreen.d > 0) {
+        const Vector2 lo = toScreen.Apply({local.x, local.y});
+        const Vector2 hi = toScreen.Apply({local.x + local.width, local.y + local.height});
+        // Edges on whole pixels, so parts that meet (a 9-slice's) share them with no seam between.
+        const float x0 = std::round(lo.x), x1 = std::round(hi.x);
+        const float y0 = std::round(static_cast<float>(ctx.height) - hi.y), y1 = std::round(static_cast<float>(ctx.height) - lo.y);
+        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        if (dst.w <= 0 || dst.h <= 0) return;
+        if (!texture) {
+            SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(ctx.renderer, color.r, color.g, color.b, color.a);
+            SDL_RenderFillRectF(ctx.renderer, &dst);
+            return;
+        }
+        int tw = 0, th = 0;
+        if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 && tw > 0 && th > 0) {
+            const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                               static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+            if (src.w <= 0 || src.h <= 0) return;
+            SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(texture, color.a);
+            SDL_RenderCopyF(ctx.renderer, texture, &src, &dst);
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            return;
+        }
+    }
+    const Vector2 pos[4] = {{local.x, local.y + local.height},
+                            {local.x + local.width, local.y + local.height},
+                            {local.x + local.width, local.y},
+                            {local.x, local.y}};
+    const Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    Triangles(ctx, texture, toScreen, pos, uv, 4, idx, 6, color);
+}
+}  // namespace UIDraw

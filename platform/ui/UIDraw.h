@@ -1,0 +1,84 @@
+#pragma once
+// Engine-side drawing helpers of the UI: textured triangles through SDL_RenderGeometry.
+// Positions are local canvas units mapped to screen pixels (y up) by an Affine2D;
+// texture coordinates run 0..1 with v down, as SDL has them.
+#include <SDL.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+
+struct UIDrawContext {
+    SDL_Renderer* renderer = nullptr;
+    int width = 0;   // pixels
+    int height = 0;
+    bool software = false;  // the headless renderer: scaling costs per pixel, so avoid it
+};
+
+// Textures the UI makes for one renderer (rendered text, scaled copies), by key.
+// Entries not used for `keepFrames` draws are destroyed; a new renderer starts it over
+// (the old one's textures may be gone with it). Entry: lastUsed and Destroy().
+template <class Entry>
+class UIFrameCache {
+public:
+    explicit UIFrameCache(unsigned long long keepFrames) : keep_(keepFrames) {}
+    // The entry for `key` (new ones are default-made), marked used this frame.
+    Entry& Use(SDL_Renderer* renderer, const std::string& key) {
+        if (renderer != renderer_) {
+            entries_.clear();
+            renderer_ = renderer;
+        }
+        Entry& e = entries_[key];
+        e.lastUsed = frame_;
+        return e;
+    }
+    void EndFrame() {
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (it->second.lastUsed + keep_ < frame_) {
+                it->second.Destroy();
+                it = entries_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        ++frame_;
+    }
+    void Release(SDL_Renderer* renderer) {
+        if (renderer != renderer_) return;
+        for (auto& [key, e] : entries_) e.Destroy();
+        entries_.clear();
+        renderer_ = nullptr;
+    }
+    size_t Size() const { return entries_.size(); }
+
+private:
+    std::unordered_map<std::string, Entry> entries_;
+    SDL_Renderer* renderer_ = nullptr;
+    unsigned long long frame_ = 1;
+    unsigned long long keep_;
+};
+
+namespace UIDraw {
+SDL_Color ToSDL(Color c, float alpha);
+// Pixel size of `local` through an upright `toScreen`; false when it is turned, flipped or empty.
+bool UprightSize(const Affine2D& toScreen, Rect local, int& w, int& h);
+// Triangles given by `indices` into `positions` / `uvs` (uvs may be null without a texture).
+void Triangles(const UIDrawContext& ctx, SDL_Texture* texture, const Affine2D& toScreen, const Vector2* positions,
+               const Vector2* uvs, int vertexCount, const int* indices, int indexCount, SDL_Color color);
+// `local` with the texture part (u0, v0) top-left .. (u1, v1) bottom-right.
+void Quad(const UIDrawContext& ctx, SDL_Texture* texture, const Affine2D& toScreen, Rect local, float u0, float v0,
+          float u1, float v1, SDL_Color color);
+// A named sprite's texture part (u0, v0)-(u1, v1) spread over `whole`, of which only
+// the fraction `crop` (0..1 from the lower-left) is drawn: a fill cuts the picture
+// without squeezing it. On the software renderer an upright part is scaled once to
+// the pixel size of `whole` and kept, so later frames copy it without rescaling, and
+// a fill that moves every frame does not make a new copy each time.
+void SpriteQuad(const UIDrawContext& ctx, const std::string& name, SDL_Texture* texture, const Affine2D& toScreen,
+                Rect whole, float u0, float v0, float u1, float v1, Rect crop, SDL_Color color);
+constexpr Rect kAll{0, 0, 1, 1};
+// Drops scaled copies not drawn for a while; UI::Draw calls it once a frame.
+void EndFrame();
+void ReleaseTextures(SDL_Renderer* renderer);
+}  // namespace UIDraw

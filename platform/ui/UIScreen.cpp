@@ -1,0 +1,153 @@
+// UI::LoadScreen: screens as data, checked before they are built so each problem
+// is reported with its file and the path of the object it is in.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/engine/Layers.h"
+#include "platform/engine/Log.h"
+#include "platform/data/Resources.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UIAnimation.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UISlider.h"
+#include "platform/ui/UIText.h"
+
+namespace {
+const std::set<std::string> kObjectKeys = {"name",     "tag",   "layer",      "active",  "position",
+                                           "rotation", "scale", "components", "children"};
+
+struct Checker {
+    std::string file;
+    std::multiset<std::string> fieldLines;  // what ReadFields said, to drop its repeats while building
+    void Report(const std::string& path, const std::string& what) const {
+        Log::Error(file + ": " + (path.empty() ? "" : "'" + path + "': ") + what);
+    }
+};
+
+void CheckComponent(const nlohmann::json& c, const std::string& path, Checker& k) {
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+        k.Report(path, "a component is not an object with a \"type\"; skipped");
+        return;
+    }
+    const std::string type = c["type"].get<std::string>();
+    auto comp = ComponentRegistry::Create(type);
+    if (!comp) {
+        k.Report(path, "unknown component type '" + type + "'; skipped");
+        return;
+    }
+    std::vector<std::string> said;
+    {
+        LogCapture capture;
+        comp->ReadFields(c);
+        said = capture.Lines();
+    }
+    for (const auto& line : said) {
+        k.fieldLines.insert(line);
+        k.Report(path, line.rfind(type, 0) == 0 ? line : type + ": " + line);
+    }
+    if (auto* image = dynamic_cast<UIImage*>(comp.get()); image && !image->sprite.empty() &&
+                                                           !Resources::Exists(image->sprite))
+        k.Report(path, "UIImage: sprite '" + image->sprite + "' is not among the assets");
+    if (auto* text = dynamic_cast<UIText*>(comp.get()); text && !Resources::Exists(text->font))
+        k.Report(path, "UIText: font '" + text->font + "' is not among the assets; the default font is used");
+}
+
+void CheckObjects(const nlohmann::json& objects, const std::string& parentPath, const char* listName, Checker& k) {
+    if (!objects.is_array()) {
+        k.Report(parentPath, std::string("\"") + listName + "\" must be a list");
+        return;
+    }
+    for (const auto& o : objects) {
+        if (!o.is_object()) {
+            k.Report(parentPath, std::string("an entry of \"") + listName + "\" is not an object; skipped");
+            continue;
+        }
+        std::string name = "GameObject";
+        if (auto it = o.find("name"); it != o.end()) {
+            if (it->is_string()) name = it->get<std::string>();
+            else k.Report(parentPath, "a \"name\" is not a text");
+        }
+        const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        for (const auto& [key, value] : o.items())
+            if (!kObjectKeys.count(key)) k.Report(path, "unknown key '" + key + "' (ignored)");
+        if (auto it = o.find("layer"); it != o.end() && it->is_string() && Layers::NameToLayer(it->get<std::string>()) < 0)
+            k.Report(path, "unknown layer '" + it->get<std::string>() + "'");
+        if (auto it = o.find("components"); it != o.end()) {
+            if (!it->is_array()) k.Report(path, "\"components\" must be a list");
+            else
+                for (const auto& c : *it) CheckComponent(c, path, k);
+        }
+        if (auto it = o.find("children"); it != o.end()) CheckObjects(*it, path, "children", k);
+    }
+}
+
+// References between widgets can only be checked once the tree stands.
+void CheckBuilt(GameObject* g, const std::string& path, const Checker& k) {
+    if (auto* slider = g->GetComponent<UISlider>()) {
+        for (const std::string* p : {&slider->fillPath, &slider->handlePath})
+            if (!p->empty() && !g->FindChild(*p)) k.Report(path, "UISlider: no child '" + *p + "'");
+    }
+    if (auto* anim = g->GetComponent<UIAnimation>())
+        for (const auto& missing : anim->MissingTargets()) k.Report(path, "UIAnimation: no child '" + missing + "'");
+    for (size_t i = 0; i < g->childCount(); ++i) {
+        GameObject* c = g->GetChild(i);
+        CheckBuilt(c, path + "/" + c->name, k);
+    }
+}
+}  // namespace
+
+namespace UI {
+GameObject* LoadScreen(const std::string& resourceName, GameObject* parent) {
+    auto text = Resources::ReadText(resourceName);  // logs a missing file itself
+    return text ? LoadScreenText(*text, resourceName, parent) : nullptr;
+}
+
+GameObject* LoadScreenText(const std::string& text, const std::string& resourceName, GameObject* parent) {
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        Log::Error(resourceName + ": not valid JSON (" + e.what() + ")");
+        return nullptr;
+    }
+    if (!j.is_object() || !j.contains("objects")) {
+        Log::Error(resourceName + ": a screen is a JSON object with an \"objects\" list");
+        return nullptr;
+    }
+    Checker k{resourceName, {}};
+    CheckObjects(j["objects"], "", "objects", k);
+
+    Scene* scene = parent ? nullptr : SceneManager::CreationScene();
+    const size_t before = parent ? parent->childCount() : scene->rootCount();
+    std::vector<std::pair<bool, std::string>> later;
+    {
+        LogCapture capture;
+        SceneManager::BuildFromData(j["objects"], parent, resourceName);
+        size_t e = 0;
+        for (const auto& line : capture.Lines()) {
+            const bool isError = e < capture.Errors().size() && capture.Errors()[e] == line;
+            if (isError) ++e;
+            // The check above has said these already, with the object's path.
+            if (line.rfind(resourceName + ": ", 0) == 0) continue;
+            if (auto it = k.fieldLines.find(line); it != k.fieldLines.end()) {
+                k.fieldLines.erase(it);
+                continue;
+            }
+            later.emplace_back(isError, line);
+        }
+    }
+    for (const auto& [isError, line] : later) isError ? Log::Error(line) : Log::Info(line);
+
+    const size_t after = parent ? parent->childCount() : scene->rootCount();
+    GameObject* first = nullptr;
+    for (size_t i = before; i < after; ++i) {
+        GameObject* root = parent ? parent->GetChild(i) : scene->GetRoot(i);
+        if (!first) first = root;
+        CheckBuilt(root, root->name, k);
+    }
+    return first;
+}
+}  // namespace UI

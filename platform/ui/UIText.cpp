@@ -1,0 +1,312 @@
+#include "platform/ui/UIText.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "platform/data/Fields.h"
+#include "platform/engine/Log.h"
+#include "platform/data/Resources.h"
+#include "platform/ui/UIDraw.h"
+#include "platform/ui/UIFields.h"
+
+namespace {
+// ---- fonts -------------------------------------------------------------------
+
+struct Fonts {
+    std::map<std::string, std::vector<unsigned char>> files;  // TTF_Font reads from these
+    std::set<std::string> failed;
+    std::map<std::pair<std::string, int>, TTF_Font*> open;
+    ~Fonts() {
+        for (auto& [key, font] : open) TTF_CloseFont(font);
+    }
+};
+Fonts& F() {
+    static Fonts f;
+    return f;
+}
+
+bool EnsureTtf() {
+    static bool ok = [] {
+        if (TTF_WasInit() || TTF_Init() == 0) return true;
+        Log::Error(std::string("UI: SDL_ttf cannot start: ") + TTF_GetError());
+        return false;
+    }();
+    return ok;
+}
+
+TTF_Font* OpenExact(const std::string& name, int px) {
+    auto& f = F();
+    const auto key = std::make_pair(name, px);
+    if (auto it = f.open.find(key); it != f.open.end()) return it->second;
+    if (f.failed.count(name)) return nullptr;
+    auto file = f.files.find(name);
+    if (file == f.files.end()) {
+        auto bytes = Resources::ReadBytes(name);
+        if (!bytes || bytes->empty()) {
+            f.failed.insert(name);
+            return nullptr;
+        }
+        file = f.files.emplace(name, std::move(*bytes)).first;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(file->second.data(), static_cast<int>(file->second.size()));
+    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+    if (!font) {
+        Log::Error("UI: font '" + name + "' is not a font SDL_ttf reads: " + TTF_GetError());
+        f.failed.insert(name);
+        return nullptr;
+    }
+    f.open[key] = font;
+    return font;
+}
+
+// The named font, else the default one; null when neither loads.
+TTF_Font* OpenFont(const std::string& name, int px) {
+    if (!EnsureTtf()) return nullptr;
+    if (TTF_Font* font = OpenExact(name, px)) return font;
+    return name == UITextDefaults::font ? nullptr : OpenExact(UITextDefaults::font, px);
+}
+
+int TextWidth(TTF_Font* font, const std::string& s) {
+    int w = 0, h = 0;
+    if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+size_t NextCodePoint(const std::string& s, size_t i) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    return i;
+}
+
+// Lines of `text` no wider than wrapPx (0: no wrapping). Words longer than a line
+// are broken between characters.
+std::vector<std::string> WrapLines(TTF_Font* font, const std::string& text, int wrapPx) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        const size_t nl = text.find('\n', start);
+        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (!para.empty() && para.back() == '\r') para.pop_back();
+        if (wrapPx <= 0) {
+            lines.push_back(para);
+        } else {
+            std::string line;
+            size_t i = 0;
+            while (i <= para.size()) {
+                size_t sp = para.find(' ', i);
+                if (sp == std::string::npos) sp = para.size();
+                std::string word = para.substr(i, sp - i);
+                std::string candidate = line.empty() ? word : line + " " + word;
+                if (TextWidth(font, candidate) <= wrapPx) {
+                    line = std::move(candidate);
+                } else {
+                    if (!line.empty()) lines.push_back(std::move(line));
+                    line.clear();
+                    // Break a word that is wider than the whole line.
+                    while (TextWidth(font, word) > wrapPx) {
+                        size_t cut = NextCodePoint(word, 0);
+                        for (size_t next = NextCodePoint(word, cut);
+                             cut < word.size() && TextWidth(font, word.substr(0, next)) <= wrapPx;
+                             next = NextCodePoint(word, next))
+                            cut = next;
+                        lines.push_back(word.substr(0, cut));
+                        word.erase(0, cut);
+                    }
+                    line = std::move(word);
+                }
+                i = sp + 1;
+            }
+            lines.push_back(std::move(line));
+        }
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+struct Layout {
+    std::vector<std::string> lines;
+    std::vector<int> widths;
+    int width = 0, height = 0, lineSkip = 0;
+};
+
+Layout LayOut(TTF_Font* font, const std::string& text, int wrapPx, float lineSpacing) {
+    Layout l;
+    l.lines = WrapLines(font, text, wrapPx);
+    l.lineSkip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * lineSpacing)));
+    for (const auto& line : l.lines) {
+        l.widths.push_back(TextWidth(font, line));
+        l.width = std::max(l.width, l.widths.back());
+    }
+    l.height = static_cast<int>(l.lines.size() - 1) * l.lineSkip + TTF_FontHeight(font);
+    return l;
+}
+
+// ---- rendered text -----------------------------------------------------------
+
+struct Block {
+    SDL_Texture* fill = nullptr;
+    SDL_Texture* outline = nullptr;
+    int width = 0, height = 0;  // the fill block, pixels
+    int outlinePx = 0;
+    bool made = false;
+    unsigned long long lastUsed = 0;
+    void Destroy() {
+        if (fill) SDL_DestroyTexture(fill);
+        if (outline) SDL_DestroyTexture(outline);
+        fill = outline = nullptr;
+    }
+};
+// Rendered text not drawn for half a second goes, so changing counters do not pile up.
+UIFrameCache<Block>& T() {
+    static UIFrameCache<Block> t(30);
+    return t;
+}
+
+// White glyphs on white-transparent, so blended edges keep their colour when tinted.
+SDL_Surface* RenderLines(TTF_Font* font, const Layout& l, TextAlign align, int pad) {
+    SDL_Surface* block =
+        SDL_CreateRGBSurfaceWithFormat(0, l.width + 2 * pad, l.height + 2 * pad, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!block) return nullptr;
+    SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, 255, 255, 255, 0));
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+        if (l.lines[i].empty()) continue;
+        SDL_Surface* s = TTF_RenderUTF8_Blended(font, l.lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+        if (!s) continue;
+        int x = 0;
+        if (align == TextAlign::Center) x = (l.width - l.widths[i]) / 2;
+        else if (align == TextAlign::Right) x = l.width - l.widths[i];
+        SDL_Rect at{x, static_cast<int>(i) * l.lineSkip, s->w, s->h};
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+        SDL_BlitSurface(s, nullptr, block, &at);
+        SDL_FreeSurface(s);
+    }
+    return block;
+}
+
+SDL_Texture* ToTexture(SDL_Renderer* r, SDL_Surface* s) {
+    if (!s) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_FreeSurface(s);
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    return t;
+}
+
+const Block* Render(SDL_Renderer* renderer, const std::string& fontName, int px, int outlinePx, int wrapPx,
+                    TextAlign align, float lineSpacing, const std::string& text) {
+    std::string key = fontName + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(outlinePx) + '\x1f' +
+                      std::to_string(wrapPx) + '\x1f' + std::to_string(static_cast<int>(align)) + '\x1f' +
+                      std::to_string(std::lround(lineSpacing * 100)) + '\x1f' + text;
+    Block& b = T().Use(renderer, key);
+    if (b.made) return &b;
+    b.made = true;
+    if (TTF_Font* font = OpenFont(fontName, px)) {
+        const Layout l = LayOut(font, text, wrapPx, lineSpacing);
+        b.width = l.width;
+        b.height = l.height;
+        b.fill = ToTexture(renderer, RenderLines(font, l, align, 0));
+        if (outlinePx > 0) {
+            // Outlined glyphs are the plain ones grown by the outline on every side.
+            TTF_SetFontOutline(font, outlinePx);
+            b.outline = ToTexture(renderer, RenderLines(font, l, align, outlinePx));
+            TTF_SetFontOutline(font, 0);
+            b.outlinePx = outlinePx;
+        }
+    }
+    return &b;
+}
+
+// Where a block of `size` canvas units sits in `r`.
+Vector2 Place(Rect r, Vector2 size, TextAlign h, TextVAlign v) {
+    float x = r.x, y = r.y;
+    if (h == TextAlign::Center) x += (r.width - size.x) * 0.5f;
+    else if (h == TextAlign::Right) x += r.width - size.x;
+    if (v == TextVAlign::Top) y += r.height - size.y;
+    else if (v == TextVAlign::Middle) y += (r.height - size.y) * 0.5f;
+    return {x, y};
+}
+}  // namespace
+
+void UIText::ReadFields(const nlohmann::json& j) {
+    ReadGraphicFields(j);
+    Fields::Read(j, "text", text);
+    Fields::Read(j, "font", font);
+    Fields::Read(j, "fontSize", fontSize);
+    UIFields::ReadEnum(j, "align", align,
+                       {{"Left", TextAlign::Left}, {"Center", TextAlign::Center}, {"Right", TextAlign::Right}});
+    UIFields::ReadEnum(j, "valign", valign,
+                       {{"Top", TextVAlign::Top}, {"Middle", TextVAlign::Middle}, {"Bottom", TextVAlign::Bottom}});
+    Fields::Read(j, "wrap", wrap);
+    Fields::Read(j, "bestFit", bestFit);
+    Fields::Read(j, "minFontSize", minFontSize);
+    Fields::Read(j, "lineSpacing", lineSpacing);
+    Fields::Read(j, "outlineWidth", outlineWidth);
+    Fields::Read(j, "outlineColor", outlineColor);
+    if (fontSize < 1) {
+        Log::Error("field 'fontSize': must be at least 1; using " + std::to_string(UITextDefaults::fontSize));
+        fontSize = UITextDefaults::fontSize;
+    }
+}
+
+void UIText::Draw(const UIDrawContext& ctx, const UIGeometry& g) {
+    if (text.empty() || g.canvasScale <= 0) return;
+    const float scale = g.canvasScale;
+    const int wrapPx = wrap ? std::max(1, static_cast<int>(std::floor(g.local.width * scale))) : 0;
+    int px = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+    if (bestFit) {
+        const int heightPx = static_cast<int>(std::floor(g.local.height * scale));
+        const int widthPx = static_cast<int>(std::floor(g.local.width * scale));
+        std::string key = font + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(widthPx) + '\x1f' +
+                          std::to_string(heightPx) + '\x1f' + std::to_string(wrap) + '\x1f' + text;
+        if (*fitKey_ != key) {
+            // The largest size whose block fits, by halving the range.
+            int lo = std::max(1, static_cast<int>(std::lround(std::min(minFontSize, fontSize) * scale))), hi = px;
+            while (lo < hi) {
+                const int mid = (lo + hi + 1) / 2;
+                TTF_Font* f = OpenFont(font, mid);
+                if (!f) break;
+                const Layout l = LayOut(f, text, wrapPx, lineSpacing);
+                if (l.width <= widthPx && l.height <= heightPx) lo = mid;
+                else hi = mid - 1;
+            }
+            *fitKey_ = std::move(key);
+            *fitPx_ = lo;
+        }
+        px = *fitPx_;
+    }
+    *shownSize_ = px / scale;
+    const int outlinePx = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * scale))) : 0;
+    const Block* b = Render(ctx.renderer, font, px, outlinePx, wrapPx, align, lineSpacing, text);
+    if (!b || !b->fill) return;
+
+    const Vector2 size{b->width / scale, b->height / scale};
+    Vector2 at = Place(g.local, size, align, valign);
+    // Unrotated, unscaled text lands on whole pixels, so it stays sharp.
+    if (g.toScreen.b == 0 && g.toScreen.c == 0 && std::fabs(g.toScreen.a - scale) < 1e-4f &&
+        std::fabs(g.toScreen.d - scale) < 1e-4f) {
+        const Vector2 p = g.toScreen.Apply({at.x, at.y + size.y});
+        at.x += (std::round(p.x) - p.x) / scale;
+        at.y += (std::round(p.y) - p.y) / scale;
+    }
+    if (b->outline) {
+        const float o = b->outlinePx / scale;
+        UIDraw::Quad(ctx, b->outline, g.toScreen, {at.x - o, at.y - o, size.x + 2 * o, size.y + 2 * o}, 0, 0, 1, 1,
+                     UIDraw::ToSDL(outlineColor, g.alpha * color.a));
+    }
+    UIDraw::Quad(ctx, b->fill, g.toScreen, {at.x, at.y, size.x, size.y}, 0, 0, 1, 1, UIDraw::ToSDL(color, g.alpha));
+}
+
+namespace UITextCache {
+void EndFrame() { T().EndFrame(); }
+void ReleaseTextures(SDL_Renderer* renderer) { T().Release(renderer); }
+size_t Size() { return T().Size(); }
+}  // namespace UITextCache

@@ -1,0 +1,57 @@
+#pragma once
+// A label: UTF-8 text in a font (a resource name, any TrueType file) at a size in
+// canvas units, aligned in its rectangle and wrapped to its width. Rendered text is
+// cached by font, size, width and text, so a label that does not change is not
+// rendered again; one that changes every frame (a counter) renders once per change.
+// An unreadable font logs once and falls back to the default font.
+#include <string>
+
+#include "platform/ui/UIGraphic.h"
+
+struct SDL_Renderer;
+
+enum class TextAlign { Left, Center, Right };
+enum class TextVAlign { Top, Middle, Bottom };
+
+struct UITextDefaults {
+    static constexpr const char* font = "Fonts/DejaVuSans.ttf";
+    static constexpr float fontSize = 36;
+    static constexpr float minFontSize = 10;
+};
+
+class UIText : public ComponentT<UIText, UIGraphic> {
+public:
+    UIText() { raycastTarget = false; }  // labels let touches through to their button
+
+    std::string text;
+    std::string font = UITextDefaults::font;
+    float fontSize = UITextDefaults::fontSize;
+    TextAlign align = TextAlign::Center;
+    TextVAlign valign = TextVAlign::Middle;
+    bool wrap = true;         // break lines at the rectangle's width
+    bool bestFit = false;     // shrink (down to minFontSize) until the text fits the rectangle
+    float minFontSize = UITextDefaults::minFontSize;
+    float lineSpacing = 1;
+    float outlineWidth = 0;   // canvas units; cartoon captions use 2-4
+    Color outlineColor = Color::Black();
+
+    void SetText(std::string value) { text = std::move(value); }
+    void SetFont(std::string resourceName) { font = std::move(resourceName); }
+    // The size used at the last draw (after best fit).
+    float ShownFontSize() const { return *shownSize_ > 0 ? *shownSize_ : fontSize; }
+
+    void ReadFields(const nlohmann::json& j) override;
+    void Draw(const UIDrawContext& ctx, const UIGeometry& geometry) override;
+
+private:
+    Transient<float> shownSize_;
+    Transient<std::string> fitKey_;  // what the best fit was found for
+    Transient<int> fitPx_;
+};
+
+namespace UITextCache {
+// Drops rendered text that was not drawn in the last while; UI::Draw calls it.
+void EndFrame();
+void ReleaseTextures(SDL_Renderer* renderer);
+size_t Size();
+}  // namespace UITextCache
