@@ -23,8 +23,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -q
-  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # Another apt run (an unattended upgrade, a second build) may hold the dpkg lock: wait for it.
+  APT=(-o DPkg::Lock::Timeout=600)
+  $SUDO apt-get "${APT[@]}" update -q
+  $SUDO apt-get "${APT[@]}" install -y -q --no-install-recommends "${missing[@]}"
 else
   echo "setup: all packages present"
 fi
