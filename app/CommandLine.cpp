@@ -56,6 +56,7 @@ std::string UsageText() {
            "  --debug-bananas N:FRAME  lay N bananas in a row ahead of the hero at frame FRAME\n"
            "  --debug-stock TYPE:N     the run starts owning N of item TYPE (Magnet, X2Banana, Protect, Reborn)\n"
            "  --language CODE   choose the language (EN, VN) as the language box would, then start\n"
+           "  --verbose         print the game's trace of play too (deaths, revivals, spins)\n"
            "  --help            this text\n";
 }
 
@@ -73,6 +74,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--help" || a == "-h") cl.help = true;
         else if (a == "--dump-store") cl.dumpStore = true;
         else if (a == "--debug-panel") cl.debugPanel = true;
+        else if (a == "--verbose") cl.verbose = true;
         else if (a == "--no-save") cl.noSave = true;
         else if (a == "--dump-state") {
             if (!value(cl.dumpState) || cl.dumpState.empty()) return {std::nullopt, "--dump-state needs a file"};
