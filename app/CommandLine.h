@@ -40,6 +40,7 @@ struct CommandLine {
     struct DebugStock { TypeItemBuy item; int count; };
     std::vector<DebugStock> debugStocks;  // --debug-stock TYPE:N: the run starts owning N of that item
     std::string language;      // --language CODE: stored as the chosen language before start-up
+    std::string server;        // --server URL: the game's web server (the "scoreServerBase" setting)
 
     bool scripted() const { return level > 0 || endless || autoplay || !replayFile.empty(); }
 };

@@ -84,31 +84,13 @@ private:
     }
 };
 
-void Backdrop() {
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->tag = "MainCamera";
-    cam->transform().SetPosition(Vector3{0, 0, -10});
-    cam->AddComponent<Camera>()->orthographicSize = 5;
-    int order = 0;
-    for (const char* layer : {"far", "middle", "near"}) {
-        GameObject* g = GameObject::Create(layer, cam);
-        g->transform().SetLocalPosition({0, 0, 30.0f - order});
-        auto* r = g->AddComponent<SpriteRenderer>();
-        r->sprite = std::string("Sprites/Background/") + layer + ".svg";
-        r->drawMode = SpriteDrawMode::Tiled;
-        r->size = {19.2f, 10.8f};
-        r->sortingLayerName = "Background";
-        r->sortingOrder = order++;
-    }
-}
-
 void Build(Shown shown) {
     GameObject* managers = GameObject::Create("Managers");
     managers->AddComponent<DataManager>();
     managers->AddComponent<AdsManager>();
     Modules::runEndless = shown == Shown::Endless;  // before the play screen starts in its mode
     Modules::levelRun = 5;
-    Backdrop();
+    PopupPreview::Backdrop();
     BuildPlayScreen();
     GameObject::Create("PopupPreview")->AddComponent<PopupPreviewOpener>()->shown = shown;
 }
@@ -127,3 +109,21 @@ const bool kRegistered = [] {
     return true;
 }();
 }  // namespace
+
+void PopupPreview::Backdrop() {
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform().SetPosition(Vector3{0, 0, -10});
+    cam->AddComponent<Camera>()->orthographicSize = 5;
+    int order = 0;
+    for (const char* layer : {"far", "middle", "near"}) {
+        GameObject* g = GameObject::Create(layer, cam);
+        g->transform().SetLocalPosition({0, 0, 30.0f - order});
+        auto* r = g->AddComponent<SpriteRenderer>();
+        r->sprite = std::string("Sprites/Background/") + layer + ".svg";
+        r->drawMode = SpriteDrawMode::Tiled;
+        r->size = {19.2f, 10.8f};
+        r->sortingLayerName = "Background";
+        r->sortingOrder = order++;
+    }
+}
