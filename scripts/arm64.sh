@@ -23,7 +23,7 @@ ARM_PACKAGES=(
   crossbuild-essential-arm64 qemu-user
   libsdl2-dev:arm64 libsdl2-image-dev:arm64 libsdl2-ttf-dev:arm64 libsdl2-mixer-dev:arm64
   libbox2d-dev:arm64 libpugixml-dev:arm64 libsqlite3-dev:arm64 libcurl4-openssl-dev:arm64
-  libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64
+  libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64 libcpp-httplib-dev:arm64
   libjack-dev:arm64 libjack0:arm64
 )
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
