@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/Modules.h"
+#include "persistence/DateText.h"
 
 namespace {
 template <class T>
@@ -57,6 +58,8 @@ std::string UsageText() {
            "  --debug-stock TYPE:N     the run starts owning N of item TYPE (Magnet, X2Banana, Protect, Reborn)\n"
            "  --language CODE   choose the language (EN, VN) as the language box would, then start\n"
            "  --server URL      the game's web server (more games), e.g. http://127.0.0.1:8080/\n"
+           "  --now \"YYYY-MM-DD HH:MM:SS\"  the game's local date and time at start; it runs on from\n"
+           "                    there with the game's real time (days, the daily reward, the wheel's hour)\n"
            "  --help            this text\n";
 }
 
@@ -144,6 +147,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(cl.server) || !(cl.server.starts_with("http://") || cl.server.starts_with("https://")))
                 return {std::nullopt, "--server needs an http:// or https:// address, e.g. http://127.0.0.1:8080/"};
             if (!cl.server.ends_with("/")) cl.server += '/';
+        } else if (a == "--now") {
+            if (!value(cl.now) || !DateText::Parse(cl.now))
+                return {std::nullopt, "--now needs a local date and time \"YYYY-MM-DD HH:MM:SS\", e.g. \"2024-03-05 10:00:00\""};
         } else if (a == "--record" || a == "--replay" || a == "--trace") {
             std::string& file = a == "--record" ? cl.recordFile : a == "--replay" ? cl.replayFile : cl.traceFile;
             if (!value(file) || file.empty()) return {std::nullopt, a + " needs a file"};

@@ -1,60 +1,77 @@
-// Preview scenes of the menu's side popups, for screenshots before (and apart from) the
-// menu: the jungle backdrop, the persistent managers and one popup opened as the menu
-// opens it. "Popups/Setting", "Popups/Credits" and "Popups/MoreGame" (over the settings
-// popup, as their buttons open them) and "Popups/Rate" (its first three stars tapped).
-// The more-games box asks the server of the "scoreServerBase" setting (--server URL).
+// Preview scenes of the main menu's progression popups, for screenshots and tests
+// before (and besides) the menu: a still jungle backdrop, the persistent managers, a
+// canvas and one popup layout, opened by showing its root as the menu does.
+// "Popups/Daily", "Popups/Achievement", "Popups/SpinMenu", "Popups/FirstGift"; the settings
+// popup "Popups/Setting", with its credits box ("Popups/Credits") or more-games box
+// ("Popups/MoreGame", asking the server of --server) opened over it, and the rating popup
+// "Popups/Rate" with three stars tapped.
+#include <functional>
 #include <string>
 
 #include "app/PopupPreview.h"
 #include "persistence/DataManager.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UI.h"
+#include "platform/ui/UIRect.h"
 #include "services/AdsManager.h"
 #include "ui/PageSetting.h"
 #include "ui/Rate.h"
 
 namespace {
-enum class Shown { Setting, Credits, MoreGame, Rate };
-
+// Shows the popup once everything has woken, as a menu button would.
 class MenuPopupOpener : public ComponentT<MenuPopupOpener> {
 public:
-    Shown shown = Shown::Setting;
     Handle<GameObject> popup;
-
+    std::function<void(GameObject*)> then;  // what a player does next, once the popup has started
     void Start() override {
-        if (!popup) return;
-        popup->SetActive(true);
-        if (shown == Shown::Rate) {
-            if (auto* rate = popup->GetComponent<Rate>()) rate->SetStar(2);
-            return;
-        }
-        // The boxes open from the settings popup once it has started.
-        DelayAction(0, [this] {
-            PageSetting* page = PageSetting::Instance;
-            if (!page) return;
-            if (shown == Shown::Credits) page->ButCreditClick();
-            if (shown == Shown::MoreGame) page->ButMoreGameClick();
+        if (popup) popup->SetActive(true);
+        if (then) DelayAction(0, [this] {
+            if (popup) then(popup.Get());
         });
     }
+    void RemapReferences(const ReferenceMap& map) override { map.Remap(popup); }
 };
 
-void Build(Shown shown) {
+void Build(const std::string& layout, std::function<void(GameObject*)> then = nullptr) {
     GameObject* managers = GameObject::Create("Managers");
     managers->AddComponent<DataManager>();
     managers->AddComponent<AdsManager>();
     PopupPreview::Backdrop();
-    GameObject* popup = UI::LoadScreen(shown == Shown::Rate ? "UI/box_rate.json" : "UI/box_setting.json");
-    auto* opener = GameObject::Create("MenuPopupPreview")->AddComponent<MenuPopupOpener>();
-    opener->shown = shown;
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<UIRect>()->ApplyPreset("stretch");
+    GameObject* popup = UI::LoadScreen(layout, canvas);
+    if (popup) popup->SetActive(false);
+    auto* opener = GameObject::Create("PopupPreview")->AddComponent<MenuPopupOpener>();
     opener->popup = popup;
+    opener->then = std::move(then);
+}
+
+void OverSettings(void (PageSetting::*press)()) {
+    Build("UI/box_setting.json", [press](GameObject*) {
+        if (PageSetting::Instance) (PageSetting::Instance->*press)();
+    });
 }
 
 const bool kRegistered = [] {
-    const std::pair<const char*, Shown> scenes[] = {
-        {"Setting", Shown::Setting}, {"Credits", Shown::Credits}, {"MoreGame", Shown::MoreGame}, {"Rate", Shown::Rate}};
-    for (const auto& [name, shown] : scenes)
-        SceneManager::Register(std::string(PopupPreview::kPrefix) + name, [shown = shown](Scene&) { Build(shown); });
+    const std::pair<const char*, const char*> scenes[] = {{"Daily", "UI/box_daily.json"},
+                                                          {"Achievement", "UI/box_achievement.json"},
+                                                          {"SpinMenu", "UI/box_spin_menu.json"},
+                                                          {"FirstGift", "UI/box_firstgift.json"}};
+    for (const auto& [name, layout] : scenes)
+        SceneManager::Register(std::string(PopupPreview::kPrefix) + name,
+                               [layout = std::string(layout)](Scene&) { Build(layout); });
+    auto scene = [](const char* name) { return std::string(PopupPreview::kPrefix) + name; };
+    SceneManager::Register(scene("Setting"), [](Scene&) { Build("UI/box_setting.json"); });
+    SceneManager::Register(scene("Credits"), [](Scene&) { OverSettings(&PageSetting::ButCreditClick); });
+    SceneManager::Register(scene("MoreGame"), [](Scene&) { OverSettings(&PageSetting::ButMoreGameClick); });
+    SceneManager::Register(scene("Rate"), [](Scene&) {
+        Build("UI/box_rate.json", [](GameObject* popup) {
+            if (auto* rate = popup->GetComponent<Rate>()) rate->SetStar(2);
+        });
+    });
     return true;
 }();
 }  // namespace

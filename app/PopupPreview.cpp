@@ -95,19 +95,6 @@ void Build(Shown shown) {
     GameObject::Create("PopupPreview")->AddComponent<PopupPreviewOpener>()->shown = shown;
 }
 
-const bool kRegistered = [] {
-    const std::pair<const char*, Shown> scenes[] = {{"Pause", Shown::Pause},
-                                                    {"SaveMe", Shown::SaveMe},
-                                                    {"BuyCoin", Shown::BuyCoin},
-                                                    {"Spin", Shown::Spin},
-                                                    {"Complete", Shown::Complete},
-                                                    {"Failed", Shown::Failed},
-                                                    {"Endless", Shown::Endless},
-                                                    {"Language", Shown::Language}};
-    for (const auto& [name, shown] : scenes)
-        SceneManager::Register(std::string(PopupPreview::kPrefix) + name, [shown = shown](Scene&) { Build(shown); });
-    return true;
-}();
 }  // namespace
 
 void PopupPreview::Backdrop() {
@@ -127,3 +114,19 @@ void PopupPreview::Backdrop() {
         r->sortingOrder = order++;
     }
 }
+
+namespace {
+const bool kRegistered = [] {
+    const std::pair<const char*, Shown> scenes[] = {{"Pause", Shown::Pause},
+                                                    {"SaveMe", Shown::SaveMe},
+                                                    {"BuyCoin", Shown::BuyCoin},
+                                                    {"Spin", Shown::Spin},
+                                                    {"Complete", Shown::Complete},
+                                                    {"Failed", Shown::Failed},
+                                                    {"Endless", Shown::Endless},
+                                                    {"Language", Shown::Language}};
+    for (const auto& [name, shown] : scenes)
+        SceneManager::Register(std::string(PopupPreview::kPrefix) + name, [shown = shown](Scene&) { Build(shown); });
+    return true;
+}();
+}  // namespace
