@@ -40,7 +40,12 @@ struct CommandLine {
     struct DebugStock { TypeItemBuy item; int count; };
     std::vector<DebugStock> debugStocks;  // --debug-stock TYPE:N: the run starts owning N of that item
     std::string language;      // --language CODE: stored as the chosen language before start-up
+    std::string server;        // --server URL: the game's web server (the "scoreServerBase" setting)
     std::string now;           // --now "YYYY-MM-DD HH:MM:SS": the run's clock starts there (empty: the device's)
+    // Services.
+    std::string eventsFile;    // --events FILE: the events log goes here
+    std::string ads;           // --ads finished|skipped|failed|none: what every rewarded video does
+    std::string gamesService = "signin";  // --games-service signin|fail: the local player's sign-in
 
     // The menus around the run.
     std::string gotoScene;     // --goto NAME: after Boot made the managers, go to scene NAME

@@ -6,6 +6,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "services/AdsManager.h"
+#include "services/GoogleSeviceManager.h"
 #include "ui/LoadingScreen.h"
 #include "ui/LoadingSceneManager.h"
 
@@ -14,6 +15,7 @@ void BuildBoot(Scene&) {
     GameObject* managers = GameObject::Create("Managers");
     managers->AddComponent<DataManager>();
     managers->AddComponent<AdsManager>();
+    managers->AddComponent<GoogleSeviceManager>()->signInOnStart = true;
     // The sound manager's own object carries the menu music it fades.
     GameObject* sound = GameObject::Create("SoundController");
     auto* music = sound->AddComponent<AudioSource>();

@@ -20,7 +20,8 @@ public:
         std::string type = "text/plain";
     };
 
-    TestWebServer() {
+    // port 0: any free port.
+    explicit TestWebServer(int port = 0) {
         auto handle = [this](const httplib::Request& req, httplib::Response& res) {
             if (req.path == "/hang") {
                 std::unique_lock lock(mutex_);
@@ -41,11 +42,13 @@ public:
         server_.set_keep_alive_max_count(1);  // a connection left open would hold stop() for seconds
         server_.Get(".*", handle);
         server_.Post(".*", handle);
-        port_ = server_.bind_to_any_port("127.0.0.1");
+        port_ = port ? (server_.bind_to_port("127.0.0.1", port) ? port : -1) : server_.bind_to_any_port("127.0.0.1");
+        if (port_ <= 0) return;
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~TestWebServer() {
+        if (!thread_.joinable()) return;
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
@@ -57,7 +60,7 @@ public:
     TestWebServer(const TestWebServer&) = delete;
     TestWebServer& operator=(const TestWebServer&) = delete;
 
-    int port() const { return port_; }
+    int port() const { return port_; }  // -1 when the port could not be had
     std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
     std::string Url(const std::string& path) const { return Base() + path; }
 
