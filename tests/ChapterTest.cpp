@@ -16,6 +16,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "tests/FreshGame.h"
+#include "tests/ServicesTestSupport.h"
 #include "ui/BoxLevelWar.h"
 #include "ui/ButtonChapter.h"
 #include "ui/PageChapter.h"
@@ -147,7 +148,7 @@ TEST_F(ChapterTest, ALevelButtonShowsItsStarsAndWhetherItIsOpen) {
 
 TEST_F(ChapterTest, ALockedLevelOpensTheBoxNamingTheLevelToFinishFirst) {
     PageChapter* page = Open(Progress(14));  // opens on page 2, which holds level 20
-    LogCapture log;
+    ServicesForTest services;
     const ButtonChapter* locked = Button(*page, 20);
     ASSERT_NE(locked, nullptr);
     const_cast<ButtonChapter*>(locked)->ButLevelClick();
@@ -158,7 +159,7 @@ TEST_F(ChapterTest, ALockedLevelOpensTheBoxNamingTheLevelToFinishFirst) {
     EXPECT_EQ(war->textTitle->text, LineTable::Get(Lines::LevelCaption, 20)->text);
     EXPECT_EQ(war->textContent->text, LineTable::Get(Lines::LevelLocked, 19)->text);
     EXPECT_NE(war->textContent->text.find("19"), std::string::npos);
-    EXPECT_TRUE(log.Contains("play_level_20"));
+    EXPECT_EQ(services.host->events, std::vector<std::string>{"play_level_20"});
     EXPECT_EQ(Modules::levelRun, 20);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Chapter");
 

@@ -17,6 +17,7 @@
 #include "progression/Achievements.h"
 #include "services/AdsManager.h"
 #include "tests/FreshGame.h"
+#include "tests/ServicesTestSupport.h"
 #include "ui/PageMenu.h"
 #include "ui/UIButton.h"
 
@@ -142,10 +143,10 @@ TEST_F(MenuTest, TheWatchVideoButtonAsksForAVideoOnlyWithANetwork) {
         SCOPED_TRACE(network);
         Settings::Set("networkOverride", network);
         Modules::typeRewardVideo = type_RewardAds::None;
-        LogCapture log;
+        ServicesForTest services;
         menu->ShowAds();
         const bool asked = std::string(network) == "reachable";
         EXPECT_EQ(Modules::typeRewardVideo, asked ? type_RewardAds::Goldx200 : type_RewardAds::None);
-        EXPECT_EQ(log.Contains("RewardClick200Banana"), asked);
+        EXPECT_EQ(services.video->shows, asked ? 1 : 0);
     }
 }
