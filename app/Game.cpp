@@ -21,6 +21,8 @@
 #include "platform/data/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/data/Settings.h"
+#include "platform/services/Services.h"
+#include "platform/services/desktop/DesktopServices.h"
 
 namespace {
 bool SetUpAssets(const CommandLine& o) {
@@ -36,12 +38,29 @@ bool SetUpAssets(const CommandLine& o) {
     return true;
 }
 
+// The data folder the store uses, or "" when the game keeps nothing on disk.
+std::string DataDir(const CommandLine& o) {
+    if (o.noSave) return "";
+    return o.dataDir.empty() ? Store::DefaultDataDir() : o.dataDir;
+}
+
+void SetUpServices(const CommandLine& o) {
+    DesktopServicesOptions services;
+    services.headless = o.headless;
+    services.ads = o.ads;
+    services.gamesService = o.gamesService;
+    services.eventsFile = o.eventsFile;
+    if (services.eventsFile.empty())
+        if (const std::string dir = DataDir(o); !dir.empty()) services.eventsFile = dir + "/events.jsonl";
+    DesktopServices::Install(services);
+}
+
 bool OpenStore(const CommandLine& o) {
     if (o.noSave) {
         Store::Install(std::make_unique<MemoryStore>());
         return true;
     }
-    std::string dir = o.dataDir.empty() ? Store::DefaultDataDir() : o.dataDir;
+    const std::string dir = DataDir(o);
     if (dir.empty()) {
         Log::Error("store: the platform gave no data folder; progress is kept in memory only");
         return false;
@@ -88,6 +107,7 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
         return 0;
     }
     if (o.debugPanel) TestPlay::panelWanted = true;
+    SetUpServices(o);
     AppOptions app;
     app.headless = o.headless;
     app.width = o.width;
@@ -105,6 +125,7 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
     // The scenes go now, while the engine they call into still lives; left to the exit they
     // would outlast the timers and other statics their components reach.
     Engine::Reset();
+    Services::Reset();  // the events log writes what it still holds
     Audio::Shutdown();
     Store::Get().FlushDurable();
     if (script) {

@@ -27,7 +27,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "progression/MenuCalls.h"
-#include "progression/Rewards.h"
+#include "progression/Prizes.h"
 #include "services/AdsManager.h"
 
 REGISTER_COMPONENT(Spin);
@@ -68,7 +68,7 @@ void Spin::Awake() {
         const size_t from = listSprite.size();
         listSprite.resize(listSpin.size());
         for (size_t i = from; i < listSprite.size() && i < std::size(kPrizes); ++i)
-            if (kPrizes[i].any) listSprite[i] = Rewards::Sprite(kPrizes[i].kind);
+            if (kPrizes[i].any) listSprite[i] = Prizes::Sprite(kPrizes[i].kind);
     }
 }
 
@@ -208,7 +208,7 @@ void Spin::ItemBonus(int i) {
     const int count = mainMenu ? p.menuCount : p.playCount;
     txtDesc = "x" + std::to_string(count);
     if (p.kind != TypeRewardLevel::Banana) {
-        Rewards::Grant(p.kind, count);
+        Prizes::Grant(p.kind, count);
         return;
     }
     KeyValueStore& store = Store::Get();

@@ -10,6 +10,8 @@
 #include "platform/ui/UIText.h"
 #include "progression/Spin.h"
 #include "tests/MenuPopupFixture.h"
+#include "tests/ServicesTestSupport.h"
+#include "ui/PageMenu.h"
 
 using namespace std::chrono_literals;
 
@@ -158,18 +160,25 @@ TEST_F(MenuSpinTest, TheCountdownRunsOnWhileTheWheelIsClosedAndAcrossRestarts) {
 }
 
 TEST_F(MenuSpinTest, AVideoSpinNeedsAFinishedVideo) {
+    ServicesForTest services;
+    GameObject* menu = GameObject::Create("Menu");
+    menu->AddComponent<PageMenu>()->Popup_LuckySpin = popup;
     Open();
     Wheel()->SpinFree();
     FinishSpin();
     Seconds(7);
     ASSERT_TRUE(Showing(Wheel()->btnWatchAds));
-    LogCapture log;
-    Wheel()->ActionWatchAds();  // no video service: nothing comes of it
-    EXPECT_TRUE(log.Contains("ShowRewarded 3"));
+    for (VideoResult result : {VideoResult::Skipped, VideoResult::Failed}) {
+        Wheel()->ActionWatchAds();
+        services.video->End(result);
+        EXPECT_FALSE(FreeSpinShown());
+    }
     EXPECT_EQ(Modules::typeRewardVideo, type_RewardAds::spinMenu);
-    EXPECT_FALSE(FreeSpinShown());
-    Wheel()->SetButtonAdsReward();  // what a finished video does
+    Wheel()->ActionWatchAds();
+    services.video->End(VideoResult::Finished);
+    EXPECT_EQ(services.video->shows, 3);
     EXPECT_TRUE(FreeSpinShown());
+    EXPECT_EQ(Text(SaveID::FreeSpin), "false");  // a video spin is not the day's free spin
     Wheel()->SpinFree();
     EXPECT_TRUE(Wheel()->bSpining);
     Modules::typeRewardVideo = type_RewardAds::None;
