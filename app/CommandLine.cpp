@@ -58,6 +58,7 @@ std::string UsageText() {
            "  --debug-bananas N:FRAME  lay N bananas in a row ahead of the hero at frame FRAME\n"
            "  --debug-stock TYPE:N     the run starts owning N of item TYPE (Magnet, X2Banana, Protect, Reborn)\n"
            "  --language CODE   choose the language (EN, VN) as the language box would, then start\n"
+           "  --server URL      the game's web server (more games), e.g. http://127.0.0.1:8080/\n"
            "  --now \"YYYY-MM-DD HH:MM:SS\"  the game's local date and time at start; it runs on from\n"
            "                    there with the game's real time (days, the daily reward, the wheel's hour)\n"
            "  --events FILE     write the analytics events log (JSON lines) to FILE\n"
@@ -147,6 +148,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             cl.debugStocks.push_back({*item, count});
         } else if (a == "--language") {
             if (!value(cl.language) || cl.language.empty()) return {std::nullopt, "--language needs a code, e.g. VN"};
+        } else if (a == "--server") {
+            if (!value(cl.server) || !(cl.server.starts_with("http://") || cl.server.starts_with("https://")))
+                return {std::nullopt, "--server needs an http:// or https:// address, e.g. http://127.0.0.1:8080/"};
+            if (!cl.server.ends_with("/")) cl.server += '/';
         } else if (a == "--now") {
             if (!value(cl.now) || !DateText::Parse(cl.now))
                 return {std::nullopt, "--now needs a local date and time \"YYYY-MM-DD HH:MM:SS\", e.g. \"2024-03-05 10:00:00\""};

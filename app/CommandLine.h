@@ -40,6 +40,7 @@ struct CommandLine {
     struct DebugStock { TypeItemBuy item; int count; };
     std::vector<DebugStock> debugStocks;  // --debug-stock TYPE:N: the run starts owning N of that item
     std::string language;      // --language CODE: stored as the chosen language before start-up
+    std::string server;        // --server URL: the game's web server (the "scoreServerBase" setting)
     std::string now;           // --now "YYYY-MM-DD HH:MM:SS": the run's clock starts there (empty: the device's)
     // Services.
     std::string eventsFile;    // --events FILE: the events log goes here

@@ -35,6 +35,7 @@ bool SetUpAssets(const CommandLine& o) {
         Resources::SetRoot(o.assetsDir);
     }
     Settings::Load();
+    if (!o.server.empty()) Settings::Set("scoreServerBase", o.server);
     return true;
 }
 
