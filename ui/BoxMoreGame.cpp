@@ -61,8 +61,14 @@ std::optional<std::vector<std::string>> BoxMoreGame::ParseAnswer(const std::stri
     for (std::string& line : Split(body, '\n')) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::vector<std::string> fields = Split(line, ';');
-        icons.push_back(fields.size() > 1 ? fields[1] : "");
+        // A line without fields is not a game (an error page, a proxy's notice).
+        if (fields.size() < 2) {
+            Log::Error("more games: answer line \"" + line.substr(0, 60) + "\" is not \"id;icon address;name\"; skipped");
+            continue;
+        }
+        icons.push_back(fields[1]);
     }
+    if (icons.empty()) return std::nullopt;
     return icons;
 }
 

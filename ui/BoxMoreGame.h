@@ -5,7 +5,8 @@
 // request fails, the answer is "null" or empty) its waiting indicator stays on screen.
 // Showing the box starts over; hiding it drops what is in flight.
 //
-// Answer: one game a line, fields split by ";", field 1 the icon's address. Each icon
+// Answer: one game a line, fields split by ";", field 1 the icon's address (a line with
+// no ";" is skipped, and an answer of none is no list). Each icon
 // shows its lower-left corner, at most 128 x 128 pixels; an icon that does not arrive
 // leaves the template's picture.
 //
@@ -42,7 +43,7 @@ public:
     // Hides the icon list, shows the waiting indicator and sends the request.
     void CallStart();
     void ButConfirmClick();
-    // What an answer means: the icon address of each game; nothing for "null" or "".
+    // What an answer means: the icon address of each game; nothing for "null", "" or no game line.
     static std::optional<std::vector<std::string>> ParseAnswer(const std::string& text);
 
     void OnEnable() override;

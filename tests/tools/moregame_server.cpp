@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "TestWebServer.h"
 #include "platform/render/Image.h"
@@ -56,7 +57,8 @@ int main(int argc, char** argv) {
     }
     std::string answer;
     for (int n = 0; n < 3; ++n) {
-        server.ServePng("icons/" + std::to_string(n) + ".png", Image::EncodePng(Icon(n)));
+        const auto png = Image::EncodePng(Icon(n));
+        server.ServePng("icons/" + std::to_string(n) + ".png", std::string(png.begin(), png.end()));
         answer += std::to_string(n + 1) + ";" + server.Url("icons/" + std::to_string(n) + ".png") + ";Game " +
                   std::to_string(n + 1) + "\n";
     }
