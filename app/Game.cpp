@@ -8,6 +8,8 @@
 #include "app/StateDump.h"
 #include "core/Modules.h"
 #include "core/TestPlay.h"
+#include "persistence/Clock.h"
+#include "persistence/DateText.h"
 #include "persistence/SaveLoad.h"
 #include "platform/engine/App.h"
 #include "platform/audio/Audio.h"
@@ -19,6 +21,8 @@
 #include "platform/data/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/data/Settings.h"
+#include "platform/services/Services.h"
+#include "platform/services/desktop/DesktopServices.h"
 
 namespace {
 bool SetUpAssets(const CommandLine& o) {
@@ -31,7 +35,25 @@ bool SetUpAssets(const CommandLine& o) {
         Resources::SetRoot(o.assetsDir);
     }
     Settings::Load();
+    if (!o.server.empty()) Settings::Set("scoreServerBase", o.server);
     return true;
+}
+
+// The data folder the store uses, or "" when the game keeps nothing on disk.
+std::string DataDir(const CommandLine& o) {
+    if (o.noSave) return "";
+    return o.dataDir.empty() ? Store::DefaultDataDir() : o.dataDir;
+}
+
+void SetUpServices(const CommandLine& o) {
+    DesktopServicesOptions services;
+    services.headless = o.headless;
+    services.ads = o.ads;
+    services.gamesService = o.gamesService;
+    services.eventsFile = o.eventsFile;
+    if (services.eventsFile.empty())
+        if (const std::string dir = DataDir(o); !dir.empty()) services.eventsFile = dir + "/events.jsonl";
+    DesktopServices::Install(services);
 }
 
 bool OpenStore(const CommandLine& o) {
@@ -39,12 +61,20 @@ bool OpenStore(const CommandLine& o) {
         Store::Install(std::make_unique<MemoryStore>());
         return true;
     }
-    std::string dir = o.dataDir.empty() ? Store::DefaultDataDir() : o.dataDir;
+    const std::string dir = DataDir(o);
     if (dir.empty()) {
         Log::Error("store: the platform gave no data folder; progress is kept in memory only");
         return false;
     }
     return Store::OpenFile(dir);
+}
+// Levels 1..finished won with 3, 2, 1 stars in turn, the next one open, the rest locked.
+std::vector<int> DebugProgress(int finished) {
+    std::vector<int> levels(static_cast<size_t>(Modules::totalLevel), -1);
+    for (int i = 0; i < Modules::totalLevel; ++i)
+        if (i < finished) levels[static_cast<size_t>(i)] = 3 - i % 3;
+        else if (i == finished) levels[static_cast<size_t>(i)] = 0;
+    return levels;
 }
 }  // namespace
 
@@ -75,22 +105,26 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
         }
     }
     Random::Seed(script ? script->seed() : o.seed);
+    if (!o.now.empty())
+        if (const auto start = DateText::Parse(o.now)) Clock::RunFrom(*start);
     OpenStore(o);
     if (!o.language.empty()) {  // as the language box stores it; the persistent manager reads it at start-up
         Modules::codeLanguage = o.language;
         SaveLoad::SaveCodeLanguage();
     }
+    if (o.debugLevels >= 0) SaveLoad::SaveLevelData(DebugProgress(o.debugLevels));
     if (o.dumpStore) {
         DumpStore();
         return 0;
     }
     if (o.debugPanel) TestPlay::panelWanted = true;
+    SetUpServices(o);
     AppOptions app;
     app.headless = o.headless;
     app.width = o.width;
     app.height = o.height;
     app.frames = o.frames;
-    if (o.frames < 0 && o.headless) app.frames = script && script->run() ? script->DefaultFrames() : 600;
+    if (o.frames < 0 && o.headless) app.frames = script && (script->run() || o.fromBoot) ? script->DefaultFrames() : 600;
     app.screenshots = o.screenshots;
     app.startScene = o.scene.empty() ? "Boot" : o.scene;
     // Nobody sees a headless frame that is not saved.
@@ -102,6 +136,7 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
     // The scenes go now, while the engine they call into still lives; left to the exit they
     // would outlast the timers and other statics their components reach.
     Engine::Reset();
+    Services::Reset();  // the events log writes what it still holds
     Audio::Shutdown();
     Store::Get().FlushDurable();
     if (script) {

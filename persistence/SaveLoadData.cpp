@@ -108,11 +108,27 @@ std::string SaveLoadData::GiaiMaVigenere(const std::string& banma, const std::st
     return out;
 }
 
+namespace {
+int& BatchDepth() {
+    static int depth = 0;
+    return depth;
+}
+void FlushUnlessBatched(KeyValueStore& store) {
+    if (BatchDepth() == 0) store.Flush();
+}
+}  // namespace
+
+SaveLoadData::Batch::Batch() { ++BatchDepth(); }
+bool SaveLoadData::Batch::Open() { return BatchDepth() > 0; }
+SaveLoadData::Batch::~Batch() {
+    if (--BatchDepth() == 0) Store::Get().Flush();
+}
+
 void SaveLoadData::SaveData(const std::string& varName, const std::string& data, bool MaHoa) {
     KeyValueStore& store = Store::Get();
     store.SetString(varName, data);
     if (MaHoa) store.SetString(varName + "mh", MaHoaVigenere(data, khoaBiMat()));
-    store.Flush();
+    FlushUnlessBatched(store);
 }
 
 std::string SaveLoadData::LoadData(const std::string& varName, bool MaHoa) {
@@ -128,7 +144,7 @@ void SaveLoadData::DeleteVar(const std::string& varName) {
     KeyValueStore& store = Store::Get();
     store.DeleteKey(varName);
     store.DeleteKey(varName + "mh");
-    store.Flush();
+    FlushUnlessBatched(store);
 }
 
 void SaveLoadData::DeleteAllVar(const std::string& /*varName*/) {

@@ -23,4 +23,17 @@ public:
 
     // Re-reads the key and table from the settings (tests that change them).
     static void ReloadKey();
+
+    // While a Batch lives, saves do not flush: everything written meanwhile (direct
+    // entries too) reaches the disk in one transaction when the last Batch ends. A
+    // claim that grants a prize and marks itself taken is one Batch, so a process
+    // killed half-way keeps both or neither.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        static bool Open();  // some Batch lives now
+    };
 };

@@ -12,6 +12,12 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
         {{"--seed", "1x"}, false},
         {{"--data-dir"}, false},
         {{"--bogus"}, false},
+        {{"--autoplay", "--from-boot", "--endless"}, true},
+        {{"--from-boot"}, false},  // the menus are pressed by the autoplayer
+        {{"--autoplay", "--from-boot", "--level", "3"}, false},
+        {{"--goto", "Chapter", "--debug-levels", "14"}, true},
+        {{"--goto", "Chapter", "--level", "2"}, false},
+        {{"--debug-levels", "73"}, false},
         {{"--scene"}, false},
         {{"--dump-state"}, false},
         {{"--size", "640x"}, false},
@@ -29,6 +35,10 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
         {{"--debug-bananas", "20"}, false},
         {{"--debug-stock", "Banana:3"}, false},  // not an item of the play screen's buttons
         {{"--debug-stock", "Protect"}, false},
+        {{"--now", "2024-03-05 10:00:00"}, true},
+        {{"--now", "2024-02-30 10:00:00"}, false},
+        {{"--now", "5/3/2024"}, false},
+        {{"--now"}, false},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);

@@ -19,6 +19,7 @@
 #include "platform/engine/Time.h"
 #include "progression/Achievements.h"
 #include "services/AdsManager.h"
+#include "tests/ServicesTestSupport.h"
 
 using namespace std::chrono_literals;
 
@@ -70,9 +71,6 @@ struct DataManagerTest : ::testing::Test {
     }
     std::string Text(const char* key) const { return store->GetString(key, "<absent>"); }
     int Int(const char* key) const { return store->GetInt(key, -1); }
-    static long Interstitials(const LogCapture& log) {
-        return std::count(log.Lines().begin(), log.Lines().end(), "ShowInterstitial");
-    }
 };
 }  // namespace
 
@@ -168,36 +166,47 @@ TEST_F(DataManagerTest, GoingToTheBackgroundMakesTheStoreDurable) {
 }
 
 TEST_F(DataManagerTest, InterstitialRequestsAreFortyRealSecondsApartEvenWhilePaused) {
+    ServicesForTest services;
+    services.remote->adCountTime = 0;  // only the manager's own spacing is looked at here
     DataManager* dm = CreateManagers();
     Engine::Frame(0.02f);
-    LogCapture log;
+    auto now = Date("2024-03-05 10:00:01");
+    auto second = [&] {
+        Engine::Frame(1.0f);
+        Clock::Set(now += std::chrono::seconds(1));
+    };
+    Clock::Set(now);
     Time::timeScale = 0;
     dm->ShowAdsInter();
+    second();
     dm->ShowAdsInter();
-    EXPECT_EQ(Interstitials(log), 1);
-    for (int i = 0; i < 39; ++i) Engine::Frame(1.0f);
+    EXPECT_EQ(services.host->shows, 1);
+    for (int i = 0; i < 38; ++i) second();
     dm->ShowAdsInter();
-    EXPECT_EQ(Interstitials(log), 1);
-    Engine::Frame(1.0f);
+    EXPECT_EQ(services.host->shows, 1);
+    second();
     EXPECT_TRUE(dm->canShowAds);
     dm->ShowAdsInter();
-    EXPECT_EQ(Interstitials(log), 2);
+    EXPECT_EQ(services.host->shows, 2);
 }
 
 TEST_F(DataManagerTest, NoNetworkOrRemoveAdsShowsNoInterstitial) {
-    const struct { const char* network; bool removeAds; long shown; bool canShowAfter; } cases[] = {
+    ServicesForTest services;
+    const struct { const char* network; bool removeAds; int shown; bool canShowAfter; } cases[] = {
         {"none", false, 0, true},       // not even the spacing starts
         {"reachable", true, 0, false},  // the request is made; the ads manager drops it
         {"reachable", false, 1, false},
     };
     for (const auto& c : cases) {
+        At("2024-03-05 10:00:00");
         DataManager* dm = Restart();
         Engine::Frame(0.02f);
+        At("2024-03-05 10:01:00");  // past the ads manager's own first wait
         Settings::Set("networkOverride", c.network);
         Modules::removeAds = c.removeAds;
-        LogCapture log;
+        services.host->shows = 0;
         dm->ShowAdsInter();
-        EXPECT_EQ(Interstitials(log), c.shown) << c.network << c.removeAds;
+        EXPECT_EQ(services.host->shows, c.shown) << c.network << c.removeAds;
         EXPECT_EQ(dm->canShowAds, c.canShowAfter) << c.network << c.removeAds;
     }
 }
@@ -240,6 +249,48 @@ TEST_F(DataManagerTest, BootMakesTheManagersAndMovesOn) {
     EXPECT_EQ(managers->name, "Managers");
     EXPECT_EQ(managers->scene(), SceneManager::PersistentScene());
     EXPECT_EQ(AdsManager::_instance, managers->GetComponent<AdsManager>());
-    const char* next = SceneManager::HasScene("Menu") ? "Menu" : SceneManager::HasScene("Play") ? "Play" : "Boot";
-    EXPECT_EQ(SceneManager::GetActiveScene()->name(), next);
+    // Boot holds a loading screen that moves on to the menu once its bar is full.
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Boot");
+    for (int i = 0; i < 6 * 60; ++i) Engine::Frame(1.0f / 60);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Menu");
+    Engine::Reset();
+}
+
+// Setting the device date back (or forward and back again) must not make each change
+// a new day: nothing is granted until the clock passes the day of the last bonus.
+TEST_F(DataManagerTest, AClockSetBackGrantsNoNewDayUntilItPassesTheLastOne) {
+    At("2024-03-10 09:00:00");  // the clock ran ahead when the last bonus was granted
+    CreateManagers();
+    const struct { const char* now; bool bonus; bool error; } cases[] = {
+        {"2024-03-06 10:00:00", false, true},
+        {"2024-03-09 23:59:00", false, true},
+        {"2024-03-10 20:00:00", false, false},  // the same day again
+        {"2024-03-11 08:00:00", true, false},
+        {"2024-03-04 08:00:00", false, true},
+        {"2024-03-12 08:00:00", true, false},
+    };
+    for (const auto& c : cases) {
+        store->SetString(SaveID::Reward, "false");
+        store->SetString(SaveID::FreeSpin, "false");
+        At(c.now);
+        LogCapture log;
+        Restart();
+        EXPECT_EQ(Text(SaveID::Reward), c.bonus ? "true" : "false") << c.now;
+        EXPECT_EQ(Text(SaveID::FreeSpin), c.bonus ? "true" : "false") << c.now;
+        EXPECT_EQ(log.Contains("is before the last new day"), c.error) << c.now;
+    }
+}
+
+TEST_F(DataManagerTest, AStoredDayThatIsNoDayOfTheMonthCountsAsNone) {
+    for (int bad : {0, 32, -3}) {
+        store->DeleteAll();
+        store->SetInt(SaveID::LastDayReward, bad);
+        LogCapture log;
+        CreateManagers();
+        EXPECT_EQ(Int(SaveID::LastDayReward), 5) << bad;
+        EXPECT_EQ(Text(SaveID::Reward), "true") << bad;
+        EXPECT_EQ(log.Contains("'LastdayReward'"), bad != 0) << bad;
+        Engine::Reset();
+        SceneManager::LoadSceneNow("Screen");
+    }
 }
