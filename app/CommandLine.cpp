@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/Modules.h"
+#include "platform/purchasing/Purchasing.h"
 
 namespace {
 template <class T>
@@ -56,6 +57,10 @@ std::string UsageText() {
            "  --debug-bananas N:FRAME  lay N bananas in a row ahead of the hero at frame FRAME\n"
            "  --debug-stock TYPE:N     the run starts owning N of item TYPE (Magnet, X2Banana, Protect, Reborn)\n"
            "  --language CODE   choose the language (EN, VN) as the language box would, then start\n"
+           "  --store-answer MODE  how the test store answers a purchase: ask (a buy/cancel dialog),\n"
+           "                    approve, cancel, fail:REASON (UserCancelled, ProductUnavailable,\n"
+           "                    PaymentDeclined, AlreadyOwned, ...) or never (default: ask, headless approve)\n"
+           "  --store-ready S   the test store becomes ready S real seconds after start (default 1)\n"
            "  --help            this text\n";
 }
 
@@ -139,6 +144,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             cl.debugStocks.push_back({*item, count});
         } else if (a == "--language") {
             if (!value(cl.language) || cl.language.empty()) return {std::nullopt, "--language needs a code, e.g. VN"};
+        } else if (a == "--store-answer") {
+            PurchaseFailureReason reason;
+            if (!value(cl.storeAnswer) ||
+                !(cl.storeAnswer == "ask" || cl.storeAnswer == "approve" || cl.storeAnswer == "cancel" ||
+                  cl.storeAnswer == "never" ||
+                  (cl.storeAnswer.rfind("fail:", 0) == 0 && PurchaseFailureReasonFromName(cl.storeAnswer.substr(5), reason))))
+                return {std::nullopt, "--store-answer needs ask, approve, cancel, never or fail:REASON, e.g. fail:PaymentDeclined"};
+        } else if (a == "--store-ready") {
+            if (!value(v) || !ParseNumber(v, cl.storeReadyDelay) || cl.storeReadyDelay < 0)
+                return {std::nullopt, "--store-ready needs a number of seconds, 0 or more"};
         } else if (a == "--record" || a == "--replay" || a == "--trace") {
             std::string& file = a == "--record" ? cl.recordFile : a == "--replay" ? cl.replayFile : cl.traceFile;
             if (!value(file) || file.empty()) return {std::nullopt, a + " needs a file"};

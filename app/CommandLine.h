@@ -40,6 +40,8 @@ struct CommandLine {
     struct DebugStock { TypeItemBuy item; int count; };
     std::vector<DebugStock> debugStocks;  // --debug-stock TYPE:N: the run starts owning N of that item
     std::string language;      // --language CODE: stored as the chosen language before start-up
+    std::string storeAnswer;   // --store-answer MODE: how the test store answers purchases
+    float storeReadyDelay = -1;  // --store-ready S: seconds until the test store is ready (-1: the setting)
 
     bool scripted() const { return level > 0 || endless || autoplay || !replayFile.empty(); }
 };

@@ -12,6 +12,7 @@
 #include "platform/engine/App.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
+#include "platform/purchasing/TestStore.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -34,17 +35,31 @@ bool SetUpAssets(const CommandLine& o) {
     return true;
 }
 
-bool OpenStore(const CommandLine& o) {
+// The save store; `dir` becomes its folder ("" when it lives in memory).
+bool OpenStore(const CommandLine& o, std::string& dir) {
+    dir.clear();
     if (o.noSave) {
         Store::Install(std::make_unique<MemoryStore>());
         return true;
     }
-    std::string dir = o.dataDir.empty() ? Store::DefaultDataDir() : o.dataDir;
+    dir = o.dataDir.empty() ? Store::DefaultDataDir() : o.dataDir;
     if (dir.empty()) {
         Log::Error("store: the platform gave no data folder; progress is kept in memory only");
         return false;
     }
-    return Store::OpenFile(dir);
+    if (Store::OpenFile(dir)) return true;
+    dir.clear();
+    return false;
+}
+
+// The test store keeps its journal beside the save, so a purchase the game did not
+// acknowledge comes back at the next start.
+void SetUpPurchases(const CommandLine& o, const std::string& dir) {
+    if (!o.storeAnswer.empty()) Settings::Set("storeAnswer", o.storeAnswer);
+    else if (o.headless && !Settings::Find("storeAnswer")) Settings::Set("storeAnswer", "approve");
+    if (o.storeReadyDelay >= 0) Settings::Set("storeReadyDelay", o.storeReadyDelay);
+    const std::string journal = dir.empty() ? "" : dir + "/" + TestStore::kJournalFile;
+    Purchasing::Install(std::make_unique<TestStore>(TestStoreOptions::FromSettings(journal)));
 }
 }  // namespace
 
@@ -74,7 +89,9 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
         }
     }
     Random::Seed(script ? script->seed() : o.seed);
-    OpenStore(o);
+    std::string dataDir;
+    OpenStore(o, dataDir);
+    SetUpPurchases(o, dataDir);
     if (!o.language.empty()) {  // as the language box stores it; the persistent manager reads it at start-up
         Modules::codeLanguage = o.language;
         SaveLoad::SaveCodeLanguage();
@@ -101,6 +118,7 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
     // The scenes go now, while the engine they call into still lives; left to the exit they
     // would outlast the timers and other statics their components reach.
     Engine::Reset();
+    Purchasing::Install(nullptr);
     Audio::Shutdown();
     Store::Get().FlushDurable();
     if (script) {

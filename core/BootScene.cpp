@@ -7,6 +7,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "services/AdsManager.h"
+#include "shop/Purchaser.h"
 
 namespace {
 // Leaves the boot scene once the managers are awake.
@@ -26,6 +27,7 @@ void BuildBoot(Scene&) {
     GameObject* managers = GameObject::Create("Managers");
     managers->AddComponent<DataManager>();
     managers->AddComponent<AdsManager>();
+    managers->AddComponent<Purchaser>();
     // The sound manager's own object carries the menu music it fades.
     GameObject* sound = GameObject::Create("SoundController");
     auto* music = sound->AddComponent<AudioSource>();

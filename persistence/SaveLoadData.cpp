@@ -112,7 +112,13 @@ void SaveLoadData::SaveData(const std::string& varName, const std::string& data,
     KeyValueStore& store = Store::Get();
     store.SetString(varName, data);
     if (MaHoa) store.SetString(varName + "mh", MaHoaVigenere(data, khoaBiMat()));
-    store.Flush();
+    if (depth_ == 0) store.Flush();
+}
+
+bool SaveLoadData::Batch::Commit() {
+    if (committed_) return true;
+    committed_ = true;
+    return --depth_ > 0 || Store::Get().Flush();
 }
 
 std::string SaveLoadData::LoadData(const std::string& varName, bool MaHoa) {
@@ -128,7 +134,7 @@ void SaveLoadData::DeleteVar(const std::string& varName) {
     KeyValueStore& store = Store::Get();
     store.DeleteKey(varName);
     store.DeleteKey(varName + "mh");
-    store.Flush();
+    if (depth_ == 0) store.Flush();
 }
 
 void SaveLoadData::DeleteAllVar(const std::string& /*varName*/) {

@@ -23,4 +23,22 @@ public:
 
     // Re-reads the key and table from the settings (tests that change them).
     static void ReloadKey();
+
+    // While a Batch lives, saves wait for its Commit, which flushes them in one
+    // transaction: a grant of several totals reaches the disk whole or not at all.
+    class Batch {
+    public:
+        Batch() { ++depth_; }
+        ~Batch() { Commit(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // False when the disk refused the writes (they stay pending for the next flush).
+        bool Commit();
+
+    private:
+        bool committed_ = false;
+    };
+
+private:
+    static inline int depth_ = 0;
 };

@@ -6,6 +6,8 @@
 // rewarded-video service: a video request says "no video available" and grants
 // nothing, the same as a device with no video ready. Nothing interstitial is shown
 // while remove-ads is owned.
+#include <string>
+
 #include "platform/engine/Object.h"
 
 class AdsManager : public ComponentT<AdsManager> {
@@ -29,4 +31,7 @@ public:
     bool RewardIsReady() const;
     void RewardClick200Banana();  // ShowRewarded(0), then the event "RewardClick200Banana"
     void RewardClickReborn();     // ShowRewarded(1), then the event "RewardClickReborn"
+
+    // An analytics event by name (services/LogEvent.cpp): for now the line "Event: <name>".
+    static void LogEvent(const std::string& name);
 };

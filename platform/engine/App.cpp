@@ -220,6 +220,7 @@ int Run(const AppOptions& o) {
         if (o.render) target->Present();
         const bool goOn = !gDriver || gDriver->AfterFrame(frame);
         if (Engine::QuitRequested() || !goOn) break;
+        if (target->isWindow() && target->hasVsync() != Engine::vSync) target->SetVsync(Engine::vSync);
         if (!o.headless && !target->hasVsync() && Engine::targetFrameRate > 0) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
             const double wait = 1.0 / Engine::targetFrameRate - spent;
