@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/Modules.h"
+#include "persistence/DateText.h"
 #include "platform/purchasing/Purchasing.h"
 
 namespace {
@@ -57,6 +58,8 @@ std::string UsageText() {
            "  --debug-bananas N:FRAME  lay N bananas in a row ahead of the hero at frame FRAME\n"
            "  --debug-stock TYPE:N     the run starts owning N of item TYPE (Magnet, X2Banana, Protect, Reborn)\n"
            "  --language CODE   choose the language (EN, VN) as the language box would, then start\n"
+           "  --now \"YYYY-MM-DD HH:MM:SS\"  the game's local date and time at start; it runs on from\n"
+           "                    there with the game's real time (days, the daily reward, the wheel's hour)\n"
            "  --store-answer MODE  how the test store answers a purchase: ask (a buy/cancel dialog),\n"
            "                    approve, cancel, fail:REASON (UserCancelled, ProductUnavailable,\n"
            "                    PaymentDeclined, AlreadyOwned, ...) or never (default: ask, headless approve)\n"
@@ -144,6 +147,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             cl.debugStocks.push_back({*item, count});
         } else if (a == "--language") {
             if (!value(cl.language) || cl.language.empty()) return {std::nullopt, "--language needs a code, e.g. VN"};
+        } else if (a == "--now") {
+            if (!value(cl.now) || !DateText::Parse(cl.now))
+                return {std::nullopt, "--now needs a local date and time \"YYYY-MM-DD HH:MM:SS\", e.g. \"2024-03-05 10:00:00\""};
         } else if (a == "--store-answer") {
             PurchaseFailureReason reason;
             if (!value(cl.storeAnswer) ||

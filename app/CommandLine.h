@@ -40,6 +40,7 @@ struct CommandLine {
     struct DebugStock { TypeItemBuy item; int count; };
     std::vector<DebugStock> debugStocks;  // --debug-stock TYPE:N: the run starts owning N of that item
     std::string language;      // --language CODE: stored as the chosen language before start-up
+    std::string now;           // --now "YYYY-MM-DD HH:MM:SS": the run's clock starts there (empty: the device's)
     std::string storeAnswer;   // --store-answer MODE: how the test store answers purchases
     float storeReadyDelay = -1;  // --store-ready S: seconds until the test store is ready (-1: the setting)
 

@@ -8,6 +8,8 @@
 #include "app/StateDump.h"
 #include "core/Modules.h"
 #include "core/TestPlay.h"
+#include "persistence/Clock.h"
+#include "persistence/DateText.h"
 #include "persistence/SaveLoad.h"
 #include "platform/engine/App.h"
 #include "platform/audio/Audio.h"
@@ -89,6 +91,8 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
         }
     }
     Random::Seed(script ? script->seed() : o.seed);
+    if (!o.now.empty())
+        if (const auto start = DateText::Parse(o.now)) Clock::RunFrom(*start);
     std::string dataDir;
     OpenStore(o, dataDir);
     SetUpPurchases(o, dataDir);

@@ -85,7 +85,21 @@ private:
     }
 };
 
-void Backdrop() {
+void Build(Shown shown) {
+    GameObject* managers = GameObject::Create("Managers");
+    managers->AddComponent<DataManager>();
+    managers->AddComponent<AdsManager>();
+    managers->AddComponent<Purchaser>();
+    Modules::runEndless = shown == Shown::Endless;  // before the play screen starts in its mode
+    Modules::levelRun = 5;
+    PopupPreview::Backdrop();
+    BuildPlayScreen();
+    GameObject::Create("PopupPreview")->AddComponent<PopupPreviewOpener>()->shown = shown;
+}
+
+}  // namespace
+
+void PopupPreview::Backdrop() {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->tag = "MainCamera";
     cam->transform().SetPosition(Vector3{0, 0, -10});
@@ -103,18 +117,7 @@ void Backdrop() {
     }
 }
 
-void Build(Shown shown) {
-    GameObject* managers = GameObject::Create("Managers");
-    managers->AddComponent<DataManager>();
-    managers->AddComponent<AdsManager>();
-    managers->AddComponent<Purchaser>();
-    Modules::runEndless = shown == Shown::Endless;  // before the play screen starts in its mode
-    Modules::levelRun = 5;
-    Backdrop();
-    BuildPlayScreen();
-    GameObject::Create("PopupPreview")->AddComponent<PopupPreviewOpener>()->shown = shown;
-}
-
+namespace {
 const bool kRegistered = [] {
     const std::pair<const char*, Shown> scenes[] = {{"Pause", Shown::Pause},
                                                     {"SaveMe", Shown::SaveMe},

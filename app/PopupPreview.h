@@ -7,4 +7,6 @@
 // screens add their bananas to the save store, so run them with --no-save.
 namespace PopupPreview {
 inline constexpr const char* kPrefix = "Popups/";
+// The still jungle behind every preview, with the main camera.
+void Backdrop();
 }  // namespace PopupPreview

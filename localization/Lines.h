@@ -13,7 +13,22 @@ constexpr int AudioOff = 21;       // pause box: switched off
 constexpr int PlayTime = 32;       // result screens: "[?]" = seconds, two decimals
 constexpr int EndlessScore = 36;   // endless result: "[?]" = the metres run
 constexpr int TaskReward = 44;     // achievement page: a task's reward button
+constexpr int DailyTitle = 45;     // daily reward calendar
+constexpr int DailyDay = 46;       // "[?]" = the day of the week, 1 to 7
+constexpr int AchievementTitle = 47;
+constexpr int LevelGift = 48;      // achievement page: the gift button and popup
+constexpr int FreeSpin = 49;       // lucky wheel: the free-spin button
+constexpr int NextFreeSpin = 50;   // menu wheel: above its countdown
+constexpr int YouWon = 51;         // lucky wheel: the prize popup
+constexpr int NoPrize = 52;        // lucky wheel: an empty slice
 constexpr int TaskFirst = 53;      // two lines per task kind, 53 to 80
+constexpr int FirstGiftTitle = 81;  // first-purchase gift
+constexpr int FirstGiftBefore = 82; // before any purchase
+constexpr int FirstGiftAfter = 83;  // after one
+constexpr int Get = 84;             // its button after a purchase
+constexpr int GoToShop = 85;        // its button before
+constexpr int Experience = 86;      // achievement page: above the bar
+constexpr int Taken = 87;           // a task list or calendar day already taken
 constexpr int GoalOther = 93;      // level goal of CollectBanana, or of a kind outside the list
 constexpr int GoalLast = 103;
 

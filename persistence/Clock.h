@@ -1,6 +1,10 @@
 #pragma once
-// "Now" for the game's calendar rules: the device's local date and time. Tests fix it
-// at a chosen moment so that day changes and play times can be set up.
+// "Now" for the game's calendar rules: the device's local date and time.
+//
+// Tests fix it at a chosen moment and move it on (Set, Advance), so a new day or the
+// end of an hour-long countdown is a step, not a wait. `--now` starts a whole run at a
+// chosen moment: from there the clock runs with the engine's real time, which headless
+// is the fixed step, so the same run gives the same dates.
 #include <chrono>
 #include <ctime>
 #include <optional>
@@ -13,4 +17,10 @@ TimePoint Now();
 std::tm Local(TimePoint t);
 // Fixes Now() at `t`; nullopt gives the device's clock back.
 void Set(std::optional<TimePoint> t);
+// Now() is `t` plus the engine's real (unscaled) seconds since it started.
+void RunFrom(TimePoint t);
+// Moves Now() by `d` (either way) whatever mode it is in.
+void Advance(std::chrono::seconds d);
+// Whole local calendar days from `from`'s date to `to`'s (negative when `to` is earlier).
+int DaysBetween(TimePoint from, TimePoint to);
 }  // namespace Clock

@@ -5,6 +5,7 @@
 
 #include "core/Modules.h"
 #include "core/Persistent.h"
+#include "persistence/DateText.h"
 #include "persistence/SaveLoad.h"
 #include "platform/data/Fields.h"
 #include "platform/store/KeyValueStore.h"
@@ -68,6 +69,13 @@ void DataManager::SetBonusNewDay() {
     const Clock::TimePoint now = timeNow();
     const int day = Clock::Local(now).tm_mday;
     if (day == LastDay()) return;
+    // A device date set back (by hand, or a stored date from a clock that ran ahead)
+    // would otherwise make every change of the date a new day, each with its rewards.
+    if (const auto last = SaveLoad::LoadDate(SaveID::LastDayRewardTime); last && Clock::DaysBetween(*last, now) < 0) {
+        Log::Error("new day: the date now (" + DateText::Format(now) + ") is before the last new day (" +
+                   DateText::Format(*last) + "); nothing is granted until the clock passes that day");
+        return;
+    }
     KeyValueStore& store = Store::Get();
     SaveLoad::SaveDayFlag(SaveID::FirstOpenAppOnDay, true);
     SaveLoad::SaveDayFlag(SaveID::FreeSpin, true);
@@ -77,13 +85,14 @@ void DataManager::SetBonusNewDay() {
     store.SetInt(SaveID::TimeOnDay, 0);
     store.SetInt(SaveID::NumberTimeUserPlayOnDay, 1);
     SaveLoad::SaveDate(SaveID::TimeQuitSpin, now);
+    SaveLoad::SaveDate(SaveID::LastDayRewardTime, now);
 }
 
 void DataManager::SetDataWhenGameStart() { SaveLoad::SaveDate(SaveID::TimeOpenGame, timeNow()); }
 
 Clock::TimePoint DataManager::timeNow() const { return Clock::Now(); }
 
-int DataManager::LastDay() const { return Store::Get().GetInt(SaveID::LastDayReward, 0); }
+int DataManager::LastDay() const { return SaveLoad::LoadDirectInt(SaveID::LastDayReward, 0, 0, 31); }
 
 double DataManager::timePlayOneGame() const {
     const auto opened = SaveLoad::LoadDate(SaveID::TimeOpenGame);  // logs an unreadable date

@@ -51,7 +51,7 @@ public:
     void SetBonusNewDay();
     void SetDataWhenGameStart();  // "TimeOpenGame" = now
     Clock::TimePoint timeNow() const;
-    int LastDay() const;          // "LastdayReward", 0 when absent
+    int LastDay() const;          // "LastdayReward"; 0 when absent or not a day (with an error line)
     // Seconds since "TimeOpenGame". An absent or unreadable mark, or a clock set back
     // before it, counts as no time (with a log line for the last two).
     double timePlayOneGame() const;

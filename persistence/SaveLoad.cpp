@@ -240,4 +240,17 @@ void SaveLoad::SaveDayFlag(const std::string& key, bool value) {
     Store::Get().SetString(key, value ? SaveID::True : SaveID::False);
 }
 
+int SaveLoad::LoadDirectInt(const std::string& key, int fallback, int lo, int hi) {
+    const KeyValueStore& store = Store::Get();
+    if (!store.HasKey(key)) return fallback;
+    // A string where an integer belongs reads the fallback whichever fallback is asked.
+    const bool isInt = store.GetInt(key, INT_MIN) != INT_MIN || store.GetInt(key, INT_MAX) != INT_MAX;
+    const int v = store.GetInt(key, fallback);
+    if (isInt && v >= lo && v <= hi) return v;
+    Log::Error("store entry '" + key + "': " +
+               (isInt ? std::to_string(v) : "'" + store.GetString(key) + "'") + " is not a number from " +
+               std::to_string(lo) + " to " + std::to_string(hi) + "; using " + std::to_string(fallback));
+    return fallback;
+}
+
 bool SaveLoad::LoadDayFlag(const std::string& key) { return Store::Get().GetString(key, "") == SaveID::True; }

@@ -29,6 +29,8 @@ struct SaveID {
     static constexpr const char* NumberReward = "NumberReward";
     static constexpr const char* Reward = "Rewarded";
     static constexpr const char* LastDayReward = "LastdayReward";
+    // When the last new-day bonus was granted: a clock set back before that day grants nothing.
+    static constexpr const char* LastDayRewardTime = "LastdayRewardTime";
     static constexpr const char* TimeOpenGame = "TimeOpenGame";
     static constexpr const char* TimeQuitGame = "TimeQuitGame";
     static constexpr const char* TimeSpinCD = "TimeSpinCD";
@@ -169,5 +171,8 @@ public:
     static void SaveDate(const std::string& key, std::chrono::system_clock::time_point when);
     static std::optional<std::chrono::system_clock::time_point> LoadDate(const std::string& key);
     static void SaveDayFlag(const std::string& key, bool value);  // "true" / "false"
+    // A direct integer entry: `fallback` when absent; also when it is not an integer or
+    // lies outside [lo, hi], with an error line naming the key.
+    static int LoadDirectInt(const std::string& key, int fallback, int lo, int hi);
     static bool LoadDayFlag(const std::string& key);
 };

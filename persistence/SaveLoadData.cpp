@@ -108,17 +108,29 @@ std::string SaveLoadData::GiaiMaVigenere(const std::string& banma, const std::st
     return out;
 }
 
+namespace {
+int& BatchDepth() {
+    static int depth = 0;
+    return depth;
+}
+void FlushUnlessBatched(KeyValueStore& store) {
+    if (BatchDepth() == 0) store.Flush();
+}
+}  // namespace
+
+SaveLoadData::Batch::Batch() { ++BatchDepth(); }
+SaveLoadData::Batch::~Batch() { Commit(); }
+bool SaveLoadData::Batch::Commit() {
+    if (!open_) return true;
+    open_ = false;
+    return --BatchDepth() > 0 || Store::Get().Flush();
+}
+
 void SaveLoadData::SaveData(const std::string& varName, const std::string& data, bool MaHoa) {
     KeyValueStore& store = Store::Get();
     store.SetString(varName, data);
     if (MaHoa) store.SetString(varName + "mh", MaHoaVigenere(data, khoaBiMat()));
-    if (depth_ == 0) store.Flush();
-}
-
-bool SaveLoadData::Batch::Commit() {
-    if (committed_) return true;
-    committed_ = true;
-    return --depth_ > 0 || Store::Get().Flush();
+    FlushUnlessBatched(store);
 }
 
 std::string SaveLoadData::LoadData(const std::string& varName, bool MaHoa) {
@@ -134,7 +146,7 @@ void SaveLoadData::DeleteVar(const std::string& varName) {
     KeyValueStore& store = Store::Get();
     store.DeleteKey(varName);
     store.DeleteKey(varName + "mh");
-    if (depth_ == 0) store.Flush();
+    FlushUnlessBatched(store);
 }
 
 void SaveLoadData::DeleteAllVar(const std::string& /*varName*/) {

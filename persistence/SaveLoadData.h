@@ -24,21 +24,20 @@ public:
     // Re-reads the key and table from the settings (tests that change them).
     static void ReloadKey();
 
-    // While a Batch lives, saves wait for its Commit, which flushes them in one
-    // transaction: a grant of several totals reaches the disk whole or not at all.
+    // While a Batch lives, saves do not flush: everything written meanwhile (direct
+    // entries too) reaches the disk in one transaction when the last Batch ends. A
+    // claim that grants a prize and marks itself taken is one Batch, so a process
+    // killed half-way keeps both or neither.
     class Batch {
     public:
-        Batch() { ++depth_; }
-        ~Batch() { Commit(); }
+        Batch();
+        ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
-        // False when the disk refused the writes (they stay pending for the next flush).
+        // Ends the batch now; false when the disk refused the writes (they stay pending).
         bool Commit();
 
     private:
-        bool committed_ = false;
+        bool open_ = true;
     };
-
-private:
-    static inline int depth_ = 0;
 };

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Plays the campaign's levels headless with the autoplayer and prints one line per level:
 # whether it finished, how often the hero died, the bananas taken and the stars earned.
-# Usage: scripts/levels.sh [FIRST [LAST]] (1 and 24 by default); SEED picks the draw of pieces.
+# Usage: scripts/levels.sh [FIRST [LAST]] (1 and 72 by default); SEED picks the draw of pieces.
 # Each level runs on a fresh game kept in memory. Needs a build (scripts/build.sh) and jq.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 zumbora="${BUILD_DIR:-build}/zumbora"
 first=${1:-1}
-last=${2:-24}
+last=${2:-72}
 seed=${SEED:-1}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -29,6 +29,10 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
         {{"--debug-bananas", "20"}, false},
         {{"--debug-stock", "Banana:3"}, false},  // not an item of the play screen's buttons
         {{"--debug-stock", "Protect"}, false},
+        {{"--now", "2024-03-05 10:00:00"}, true},
+        {{"--now", "2024-02-30 10:00:00"}, false},
+        {{"--now", "5/3/2024"}, false},
+        {{"--now"}, false},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);

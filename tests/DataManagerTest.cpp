@@ -243,3 +243,42 @@ TEST_F(DataManagerTest, BootMakesTheManagersAndMovesOn) {
     const char* next = SceneManager::HasScene("Menu") ? "Menu" : SceneManager::HasScene("Play") ? "Play" : "Boot";
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), next);
 }
+
+// Setting the device date back (or forward and back again) must not make each change
+// a new day: nothing is granted until the clock passes the day of the last bonus.
+TEST_F(DataManagerTest, AClockSetBackGrantsNoNewDayUntilItPassesTheLastOne) {
+    At("2024-03-10 09:00:00");  // the clock ran ahead when the last bonus was granted
+    CreateManagers();
+    const struct { const char* now; bool bonus; bool error; } cases[] = {
+        {"2024-03-06 10:00:00", false, true},
+        {"2024-03-09 23:59:00", false, true},
+        {"2024-03-10 20:00:00", false, false},  // the same day again
+        {"2024-03-11 08:00:00", true, false},
+        {"2024-03-04 08:00:00", false, true},
+        {"2024-03-12 08:00:00", true, false},
+    };
+    for (const auto& c : cases) {
+        store->SetString(SaveID::Reward, "false");
+        store->SetString(SaveID::FreeSpin, "false");
+        At(c.now);
+        LogCapture log;
+        Restart();
+        EXPECT_EQ(Text(SaveID::Reward), c.bonus ? "true" : "false") << c.now;
+        EXPECT_EQ(Text(SaveID::FreeSpin), c.bonus ? "true" : "false") << c.now;
+        EXPECT_EQ(log.Contains("is before the last new day"), c.error) << c.now;
+    }
+}
+
+TEST_F(DataManagerTest, AStoredDayThatIsNoDayOfTheMonthCountsAsNone) {
+    for (int bad : {0, 32, -3}) {
+        store->DeleteAll();
+        store->SetInt(SaveID::LastDayReward, bad);
+        LogCapture log;
+        CreateManagers();
+        EXPECT_EQ(Int(SaveID::LastDayReward), 5) << bad;
+        EXPECT_EQ(Text(SaveID::Reward), "true") << bad;
+        EXPECT_EQ(log.Contains("'LastdayReward'"), bad != 0) << bad;
+        Engine::Reset();
+        SceneManager::LoadSceneNow("Screen");
+    }
+}

@@ -19,4 +19,10 @@ struct ImagePixels {
 namespace Image {
 // width/height 0: the picture's own size. A sized request only applies to SVG.
 std::optional<ImagePixels> Decode(const std::string& name, int width = 0, int height = 0);
+// A picture held in memory (a download); `what` names it in the error line.
+std::optional<ImagePixels> DecodeMemory(const void* data, size_t size, const std::string& what);
+// `pixels` as PNG file bytes; empty when they cannot be encoded.
+std::vector<uint8_t> EncodePng(const ImagePixels& pixels);
+// The part of `src` from (x, y) (pixels, rows from the top), w x h, clipped to the picture.
+ImagePixels Crop(const ImagePixels& src, int x, int y, int w, int h);
 }  // namespace Image

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/data/Resources.h"
+#include "platform/render/Image.h"
 
 namespace {
 bool EndsWithSvg(const std::string& name) {
@@ -58,6 +59,19 @@ SDL_Surface* DecodeFile(const std::string& name, int density, std::string& why) 
     }
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
+    if (!converted) why = std::string("cannot be converted (") + SDL_GetError() + ")";
+    return converted;
+}
+
+SDL_Surface* FromMemory(std::vector<unsigned char>& rgba, int w, int h, std::string& why) {
+    if (w <= 0 || h <= 0 || w > Texture::kMaxSize || h > Texture::kMaxSize ||
+        rgba.size() != static_cast<size_t>(w) * h * 4) {
+        why = "has an unusable size " + std::to_string(w) + "x" + std::to_string(h);
+        return nullptr;
+    }
+    SDL_Surface* wrap = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* converted = wrap ? SDL_ConvertSurfaceFormat(wrap, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (wrap) SDL_FreeSurface(wrap);
     if (!converted) why = std::string("cannot be converted (") + SDL_GetError() + ")";
     return converted;
 }
@@ -117,6 +131,11 @@ std::unordered_map<std::string, std::unique_ptr<Texture>>& Cache() {
 
 Texture::Texture(std::string name, int density) : name_(std::move(name)), density_(density) { Decode(true); }
 
+Texture::Texture(std::string name, const ImagePixels& pixels)
+    : name_(std::move(name)), memory_(pixels.rgba), memoryW_(pixels.width), memoryH_(pixels.height) {
+    Decode(true);
+}
+
 Texture::~Texture() {
     ReleaseNative();
     if (pixels_) SDL_FreeSurface(pixels_);
@@ -124,7 +143,9 @@ Texture::~Texture() {
 
 void Texture::Decode(bool logErrors) {
     std::string why;
-    pixels_ = placeholder_ ? nullptr : DecodeFile(name_, density_, why);
+    if (placeholder_) pixels_ = nullptr;
+    else if (!memory_.empty()) pixels_ = FromMemory(memory_, memoryW_, memoryH_, why);
+    else pixels_ = DecodeFile(name_, density_, why);
     if (!pixels_) {
         if (logErrors && !placeholder_) Log::Error("texture " + name_ + ": the file " + why + "; drawing a magenta placeholder");
         placeholder_ = true;
@@ -232,6 +253,15 @@ Texture* Get(const std::string& name, int density) {
 }
 
 bool Has(const std::string& name) { return Cache().count(name) > 0; }
+
+Texture* Put(const std::string& name, const ImagePixels& pixels) {
+    auto t = std::make_unique<Texture>(name, pixels);
+    Texture* raw = t.get();
+    Cache()[name] = std::move(t);
+    return raw;
+}
+
+void Remove(const std::string& name) { Cache().erase(name); }
 size_t Count() { return Cache().size(); }
 
 void ReleaseNative(SDL_Renderer* renderer) {

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Math.h"
 
+struct ImagePixels;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -30,6 +31,8 @@ public:
 
     // `density`: pixels per 100 of the SVG's own; other pictures always have their own pixels.
     explicit Texture(std::string name, int density = 1);
+    // A picture made at run time (a download), drawn like any other under `name`.
+    Texture(std::string name, const ImagePixels& pixels);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -66,6 +69,8 @@ private:
     };
 
     std::string name_;
+    std::vector<unsigned char> memory_;  // RGBA of a picture made at run time; empty for files
+    int memoryW_ = 0, memoryH_ = 0;
     int density_ = 1;
     int width_ = 0;
     int height_ = 0;
@@ -87,6 +92,9 @@ Texture* Get(const std::string& name);
 // to one of those; pictures that are not SVG come at their own pixels).
 Texture* Get(const std::string& name, int density);
 bool Has(const std::string& name);
+// Puts a picture made at run time in the cache under `name`, replacing one of that name.
+Texture* Put(const std::string& name, const ImagePixels& pixels);
+void Remove(const std::string& name);
 size_t Count();
 // Drops every upload made to `renderer`, before that renderer is destroyed.
 void ReleaseNative(SDL_Renderer* renderer);
