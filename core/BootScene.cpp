@@ -1,28 +1,16 @@
-// The first scene: it makes the persistent managers, then hands over to the menu
-// (or straight to play while no menu exists).
+// The first scene: it makes the persistent managers, then hands over to the menu through
+// a loading screen (a scripted run replaces it with "Play" before that starts).
 #include "audio/SoundController.h"
 #include "persistence/DataManager.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "services/AdsManager.h"
 #include "shop/Purchaser.h"
+#include "ui/LoadingScreen.h"
+#include "ui/LoadingSceneManager.h"
 
 namespace {
-// Leaves the boot scene once the managers are awake.
-class BootLoader : public ComponentT<BootLoader> {
-public:
-    void Start() override {
-        for (const char* next : {"Menu", "Play"})
-            if (SceneManager::HasScene(next)) {
-                SceneManager::LoadScene(next);
-                return;
-            }
-        Log::Info("Boot: no \"Menu\" or \"Play\" scene is registered; staying in \"Boot\"");
-    }
-};
-
 void BuildBoot(Scene&) {
     GameObject* managers = GameObject::Create("Managers");
     managers->AddComponent<DataManager>();
@@ -35,7 +23,7 @@ void BuildBoot(Scene&) {
     music->loop = true;
     music->playOnAwake = false;
     sound->AddComponent<SoundController>();
-    GameObject::Create("BootLoader")->AddComponent<BootLoader>();
+    BuildLoadingScreen(Key_Const::Menu);
 }
 }  // namespace
 

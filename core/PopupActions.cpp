@@ -13,6 +13,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/UI.h"
+#include "ui/LoadingSceneManager.h"
 #include "ui/UIButton.h"
 
 namespace PopupActions {
@@ -33,9 +34,7 @@ void LoadScene(const std::string& scene) {
                   (target.empty() ? std::string("staying here") : "loading \"Play\" instead"));
         if (target.empty()) return;
     }
-    if (const Scene* active = SceneManager::GetActiveScene()) Modules::oldScene = active->name();
-    Time::timeScale = 1;
-    SceneManager::LoadScene(target);
+    LoadingSceneManager::LoadingScene(target);
 }
 
 void LeaveRun(const std::string& scene) {

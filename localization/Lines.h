@@ -57,8 +57,23 @@ constexpr int Level72Title = 124;     // after the last level
 constexpr int Level72Text = 125;
 constexpr int Menu = 126;
 constexpr int SurfHint = 127;         // the HUD's first-level hint
+// The menus around the run.
+constexpr int Loading = 128;          // loading screen
+constexpr int ChapterTitle = 129;     // chapter screen: "[?]" = the page shown
+constexpr int MenuTasks = 130;        // menu button captions
+constexpr int MenuDaily = 131;
+constexpr int MenuSpin = 132;
+constexpr int MenuOffer = 133;
+constexpr int MenuGift = 134;
+constexpr int MenuRate = 135;
+constexpr int MenuUpgrade = 136;
+constexpr int RateTitle = 137;        // the chapter screen's rating popup
+constexpr int RateText = 138;
+constexpr int ComingSoon = 139;       // a popup still to come
+constexpr int TutorialFirst = 140;    // what each tutorial page shows, one line a page
+constexpr int TutorialPage = 144;     // "[?]" = "2 / 4"
 constexpr int ScreenFirst = PauseTitle;
-constexpr int ScreenLast = SurfHint;
+constexpr int ScreenLast = TutorialPage;
 
 // Task title, "[?]" = the task's step in its chain.
 constexpr int TaskTitle(TypeTask kind) { return TaskFirst + 2 * static_cast<int>(kind); }

@@ -32,6 +32,6 @@ public:
     void RewardClick200Banana();  // ShowRewarded(0), then the event "RewardClick200Banana"
     void RewardClickReborn();     // ShowRewarded(1), then the event "RewardClickReborn"
 
-    // An analytics event by name (services/LogEvent.cpp): for now the line "Event: <name>".
+    // An analytics event by name (services/AdsLogEvent.cpp).
     static void LogEvent(const std::string& name);
 };

@@ -22,7 +22,7 @@ constexpr const char* kFar = "Sprites/Background/far.svg";  // 1920 px: 19.2 uni
 struct BackgroundTest : ::testing::Test {
     HeroFlags hero;
 
-    void SetUp() override { Load("Menu"); }
+    void SetUp() override { Load("BackgroundTestMenu"); }  // any scene but "Play"
     void TearDown() override {
         HeroFlags::Withdraw(this);
         Engine::Reset();

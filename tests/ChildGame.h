@@ -1,5 +1,6 @@
 #pragma once
 // The built game as a child process: what a player or a script sees, exit code and stdout.
+// In a cross build it runs through the emulator CMake knows.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -13,7 +14,7 @@ struct ChildRun {
 };
 
 inline ChildRun Zumbora(const std::string& args) {
-    const std::string cmd = std::string(ZUMBORA_BINARY_DIR) + "/zumbora " + args + " 2>&1";
+    const std::string cmd = std::string(ZUMBORA_EMULATOR) + ZUMBORA_BINARY_DIR + "/zumbora " + args + " 2>&1";
     ChildRun r;
     FILE* pipe = ::popen(cmd.c_str(), "r");
     if (!pipe) return r;

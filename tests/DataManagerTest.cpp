@@ -240,8 +240,11 @@ TEST_F(DataManagerTest, BootMakesTheManagersAndMovesOn) {
     EXPECT_EQ(managers->name, "Managers");
     EXPECT_EQ(managers->scene(), SceneManager::PersistentScene());
     EXPECT_EQ(AdsManager::_instance, managers->GetComponent<AdsManager>());
-    const char* next = SceneManager::HasScene("Menu") ? "Menu" : SceneManager::HasScene("Play") ? "Play" : "Boot";
-    EXPECT_EQ(SceneManager::GetActiveScene()->name(), next);
+    // Boot holds a loading screen that moves on to the menu once its bar is full.
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Boot");
+    for (int i = 0; i < 6 * 60; ++i) Engine::Frame(1.0f / 60);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Menu");
+    Engine::Reset();
 }
 
 // Setting the device date back (or forward and back again) must not make each change

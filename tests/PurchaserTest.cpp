@@ -53,8 +53,8 @@ TEST_F(PurchaserTest, EachCountGrantsItsRowOfTheTableAndIsStored) {
         EXPECT_TRUE(Modules::firstRecharge) << "every completed purchase marks the first recharge";
         EXPECT_FALSE(Modules::luckyCharm);
         ASSERT_GE(log.Lines().size(), 2u);
-        EXPECT_TRUE(log.Contains("Event: iap_buy_all"));
-        EXPECT_TRUE(log.Contains("Event: iap_buy_" + std::to_string(row.count)));
+        EXPECT_TRUE(log.Contains("event: iap_buy_all"));
+        EXPECT_TRUE(log.Contains("event: iap_buy_" + std::to_string(row.count)));
         // What a restart reads back is what was granted.
         StartPurchases();
         EXPECT_EQ(Now(), after);
@@ -96,7 +96,7 @@ TEST_F(PurchaserTest, PerksSetTheirFlagOnceAndNothingElse) {
         EXPECT_TRUE(*perk.flag);
         EXPECT_TRUE(perk.load());
         EXPECT_EQ(Now(), before);
-        EXPECT_TRUE(log.Contains(std::string("Event: ") + perk.event));
+        EXPECT_TRUE(log.Contains(std::string("event: ") + perk.event));
     }
 }
 

@@ -1,0 +1,160 @@
+// Scene navigation: every transition of the screens around the run, the shop's way back,
+// the time scale a paused run leaves behind, and the loading screen's timing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/Modules.h"
+#include "persistence/DataManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/UISlider.h"
+#include "shop/ShopScene.h"
+#include "tests/FreshGame.h"
+#include "ui/LoadingSceneManager.h"
+#include "ui/LoadingScreen.h"
+#include "ui/PageLoading.h"
+#include "ui/PageMenu.h"
+#include "ui/UIButton.h"
+
+namespace {
+struct NavigationTest : FreshGame {
+    void SetUp() override {
+        Engine::Reset();
+        FreshGame::SetUp();
+    }
+    void TearDown() override {
+        Engine::Reset();
+        Time::timeScale = 1;
+        Modules::oldScene = "Menu";
+        Modules::runEndless = false;
+        Modules::additiveIAP = false;
+        FreshGame::TearDown();
+    }
+    static void Frames(int n, float dt = 1.0f / 60) {
+        for (int i = 0; i < n; ++i) Engine::Frame(dt);
+    }
+    static std::string Active() {
+        const Scene* s = SceneManager::GetActiveScene();
+        return s ? s->name() : "";
+    }
+    static void Enter(const std::string& scene) {
+        SceneManager::LoadSceneNow(scene);
+        Frames(1);  // started: buttons wired
+    }
+};
+}  // namespace
+
+TEST_F(NavigationTest, EveryScreenTransitionLandsWhereTheTableSays) {
+    struct Case {
+        const char* from;
+        const char* trigger;
+        std::function<void()> press;
+        const char* to;
+        PAGE_SHOP page = PAGE_SHOP::Item;
+    };
+    auto menu = [] { return PageMenu::Instance; };
+    const Case cases[] = {
+        {"Menu", "endless", [&] { menu()->ButEndlessClick(); }, "Loading"},
+        {"Menu", "shop", [&] { menu()->ButShopClick(); }, "Shop"},
+        {"Menu", "upgrade shortcut", [&] { menu()->btnGoogleSv->ClickEvent.Invoke(); }, "Shop", PAGE_SHOP::Upgrade},
+        {"Menu", "purchase", [&] { menu()->btnPurchase->ClickEvent.Invoke(); }, "Shop", PAGE_SHOP::Pack},
+        {"Menu", "invite", [&] { menu()->btnInvite->ClickEvent.Invoke(); }, "Shop", PAGE_SHOP::Pack},
+        {"Shop", "home", [] { ShopScene::ButHomeClick(); }, "Menu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.trigger);
+        Modules::oldScene = "Menu";
+        manager->pageShopStart = PAGE_SHOP::Item;
+        Enter(c.from);
+        Time::timeScale = 0;  // whatever the clock was, the next screen runs
+        c.press();
+        Frames(30);  // the endless button's cover closes first
+        EXPECT_EQ(Active(), c.to);
+        EXPECT_EQ(Time::timeScale, 1);
+        if (std::string(c.to) == "Shop") {
+            EXPECT_EQ(Modules::oldScene, c.from);
+            EXPECT_EQ(manager->pageShopStart, c.page);
+        }
+    }
+    EXPECT_TRUE(Modules::runEndless) << "the endless button chose the mode before loading";
+}
+
+TEST_F(NavigationTest, TheShopsHomeButtonGoesBackToWhereItWasOpenedFrom) {
+    for (const char* from : {"Menu"}) {
+        SCOPED_TRACE(from);
+        Enter(from);
+        LoadingSceneManager::LoadingScene(SCENE_TYPE::Shop);
+        Frames(1);
+        ASSERT_EQ(Active(), "Shop");
+        ShopScene::ButHomeClick();
+        Frames(1);
+        EXPECT_EQ(Active(), from);
+    }
+    // Opened again from inside the shop, it still leads home, not into itself.
+    Enter("Shop");
+    LoadingSceneManager::LoadingShopFromAddCoin(PAGE_SHOP::Pack);
+    EXPECT_EQ(Modules::oldScene, "Menu");
+    Frames(1);
+    ShopScene::ButHomeClick();
+    Frames(1);
+    EXPECT_EQ(Active(), "Menu");
+}
+
+TEST_F(NavigationTest, TheShopOverARunUnloadsItselfAndLeavesTheRun) {
+    SceneManager::Register("NavigationTestRun", [](Scene&) { GameObject::Create("Hero"); });
+    Enter("NavigationTestRun");
+    Modules::additiveIAP = true;
+    Modules::pauseTimeSave = true;
+    SceneManager::LoadScene("Shop", LoadSceneMode::Additive);
+    Frames(1);
+    ASSERT_NE(SceneManager::GetSceneByName("Shop"), nullptr);
+    ShopScene::ButHomeClick();
+    Frames(1);
+    EXPECT_EQ(SceneManager::GetSceneByName("Shop"), nullptr);
+    EXPECT_EQ(Active(), "NavigationTestRun");
+    EXPECT_FALSE(Modules::additiveIAP);
+    EXPECT_FALSE(Modules::pauseTimeSave);
+}
+
+TEST_F(NavigationTest, AchievementOrAnUnknownSceneOnlyRecordsAndRestartsTheClock) {
+    for (SCENE_TYPE t : {SCENE_TYPE::Achivement, static_cast<SCENE_TYPE>(9)}) {
+        Enter("Menu");
+        Modules::oldScene = "";
+        Time::timeScale = 0;
+        LoadingSceneManager::LoadingScene(t);
+        Frames(1);
+        EXPECT_EQ(Active(), "Menu");
+        EXPECT_EQ(Modules::oldScene, "Menu");
+        EXPECT_EQ(Time::timeScale, 1);
+    }
+}
+
+// The bar fills on time alone: the next scene waits for the full bar, however quick its load.
+TEST_F(NavigationTest, TheLoadingScreenLetsTheNextSceneInWhenTheBarIsFull) {
+    SceneManager::Register("NavigationTestLoading", [](Scene&) { BuildLoadingScreen("NavigationTestNext"); });
+    SceneManager::Register("NavigationTestNext", [](Scene&) {});
+    Enter("NavigationTestLoading");
+    const PageLoading* page = GameObject::Find("PageLoading")->GetComponent<PageLoading>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->asyncLoad);
+    Frames(60);
+    EXPECT_EQ(Active(), "NavigationTestLoading") << "after 1 s the load is done but the bar is not full";
+    EXPECT_FALSE(page->asyncLoad->allowSceneActivation);
+    const UISlider* bar = page->sliderProcess.Get();
+    ASSERT_NE(bar, nullptr);
+    int frames = 60;
+    while (Active() == "NavigationTestLoading" && frames < 6 * 60) {
+        EXPECT_LT(bar->value(), 1.0f) << "frame " << frames << ": the scene stayed behind a full bar";
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(Active(), "NavigationTestNext");
+    EXPECT_GT(frames, 2 * 60);
+    EXPECT_LT(frames, 5 * 60) << "the bar reads full before its 5 s tween ends";
+}
