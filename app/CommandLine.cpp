@@ -4,6 +4,7 @@
 
 #include "core/Modules.h"
 #include "persistence/DateText.h"
+#include "platform/services/desktop/DesktopServices.h"
 #include "platform/purchasing/Purchasing.h"
 
 namespace {
@@ -60,6 +61,10 @@ std::string UsageText() {
            "  --language CODE   choose the language (EN, VN) as the language box would, then start\n"
            "  --now \"YYYY-MM-DD HH:MM:SS\"  the game's local date and time at start; it runs on from\n"
            "                    there with the game's real time (days, the daily reward, the wheel's hour)\n"
+           "  --events FILE     write the analytics events log (JSON lines) to FILE\n"
+           "  --ads MODE        every rewarded video: finished, skipped, failed, or none ready\n"
+           "                    (headless default: none; in a window the player decides)\n"
+           "  --games-service signin|fail  whether the local games-service player signs in (default signin)\n"
            "  --store-answer MODE  how the test store answers a purchase: ask (a buy/cancel dialog),\n"
            "                    approve, cancel, fail:REASON (UserCancelled, ProductUnavailable,\n"
            "                    PaymentDeclined, AlreadyOwned, ...) or never (default: ask, headless approve)\n"
@@ -150,6 +155,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--now") {
             if (!value(cl.now) || !DateText::Parse(cl.now))
                 return {std::nullopt, "--now needs a local date and time \"YYYY-MM-DD HH:MM:SS\", e.g. \"2024-03-05 10:00:00\""};
+        } else if (a == "--events") {
+            if (!value(cl.eventsFile) || cl.eventsFile.empty()) return {std::nullopt, "--events needs a file"};
+        } else if (a == "--ads") {
+            if (!value(cl.ads) || !DesktopServices::IsAdsMode(cl.ads))
+                return {std::nullopt, "--ads needs finished, skipped, failed or none"};
+        } else if (a == "--games-service") {
+            if (!value(cl.gamesService) || !DesktopServices::IsGamesServiceMode(cl.gamesService))
+                return {std::nullopt, "--games-service needs signin or fail"};
         } else if (a == "--store-answer") {
             PurchaseFailureReason reason;
             if (!value(cl.storeAnswer) ||

@@ -41,6 +41,10 @@ struct CommandLine {
     std::vector<DebugStock> debugStocks;  // --debug-stock TYPE:N: the run starts owning N of that item
     std::string language;      // --language CODE: stored as the chosen language before start-up
     std::string now;           // --now "YYYY-MM-DD HH:MM:SS": the run's clock starts there (empty: the device's)
+    // Services.
+    std::string eventsFile;    // --events FILE: the events log goes here
+    std::string ads;           // --ads finished|skipped|failed|none: what every rewarded video does
+    std::string gamesService = "signin";  // --games-service signin|fail: the local player's sign-in
     std::string storeAnswer;   // --store-answer MODE: how the test store answers purchases
     float storeReadyDelay = -1;  // --store-ready S: seconds until the test store is ready (-1: the setting)
 

@@ -22,6 +22,8 @@
 #include "platform/data/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/data/Settings.h"
+#include "platform/services/Services.h"
+#include "platform/services/desktop/DesktopServices.h"
 
 namespace {
 bool SetUpAssets(const CommandLine& o) {
@@ -37,31 +39,45 @@ bool SetUpAssets(const CommandLine& o) {
     return true;
 }
 
-// The save store; `dir` becomes its folder ("" when it lives in memory).
-bool OpenStore(const CommandLine& o, std::string& dir) {
-    dir.clear();
-    if (o.noSave) {
-        Store::Install(std::make_unique<MemoryStore>());
-        return true;
-    }
-    dir = o.dataDir.empty() ? Store::DefaultDataDir() : o.dataDir;
-    if (dir.empty()) {
-        Log::Error("store: the platform gave no data folder; progress is kept in memory only");
-        return false;
-    }
-    if (Store::OpenFile(dir)) return true;
-    dir.clear();
-    return false;
+// The data folder the store uses, or "" when the game keeps nothing on disk.
+std::string DataDir(const CommandLine& o) {
+    if (o.noSave) return "";
+    return o.dataDir.empty() ? Store::DefaultDataDir() : o.dataDir;
+}
+
+void SetUpServices(const CommandLine& o) {
+    DesktopServicesOptions services;
+    services.headless = o.headless;
+    services.ads = o.ads;
+    services.gamesService = o.gamesService;
+    services.eventsFile = o.eventsFile;
+    if (services.eventsFile.empty())
+        if (const std::string dir = DataDir(o); !dir.empty()) services.eventsFile = dir + "/events.jsonl";
+    DesktopServices::Install(services);
 }
 
 // The test store keeps its journal beside the save, so a purchase the game did not
 // acknowledge comes back at the next start.
-void SetUpPurchases(const CommandLine& o, const std::string& dir) {
+void SetUpPurchases(const CommandLine& o) {
     if (!o.storeAnswer.empty()) Settings::Set("storeAnswer", o.storeAnswer);
     else if (o.headless && !Settings::Find("storeAnswer")) Settings::Set("storeAnswer", "approve");
     if (o.storeReadyDelay >= 0) Settings::Set("storeReadyDelay", o.storeReadyDelay);
+    const std::string dir = DataDir(o);
     const std::string journal = dir.empty() ? "" : dir + "/" + TestStore::kJournalFile;
     Purchasing::Install(std::make_unique<TestStore>(TestStoreOptions::FromSettings(journal)));
+}
+
+bool OpenStore(const CommandLine& o) {
+    if (o.noSave) {
+        Store::Install(std::make_unique<MemoryStore>());
+        return true;
+    }
+    const std::string dir = DataDir(o);
+    if (dir.empty()) {
+        Log::Error("store: the platform gave no data folder; progress is kept in memory only");
+        return false;
+    }
+    return Store::OpenFile(dir);
 }
 }  // namespace
 
@@ -93,9 +109,8 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
     Random::Seed(script ? script->seed() : o.seed);
     if (!o.now.empty())
         if (const auto start = DateText::Parse(o.now)) Clock::RunFrom(*start);
-    std::string dataDir;
-    OpenStore(o, dataDir);
-    SetUpPurchases(o, dataDir);
+    OpenStore(o);
+    SetUpPurchases(o);
     if (!o.language.empty()) {  // as the language box stores it; the persistent manager reads it at start-up
         Modules::codeLanguage = o.language;
         SaveLoad::SaveCodeLanguage();
@@ -105,6 +120,7 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
         return 0;
     }
     if (o.debugPanel) TestPlay::panelWanted = true;
+    SetUpServices(o);
     AppOptions app;
     app.headless = o.headless;
     app.width = o.width;
@@ -123,6 +139,7 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
     // would outlast the timers and other statics their components reach.
     Engine::Reset();
     Purchasing::Install(nullptr);
+    Services::Reset();  // the events log writes what it still holds
     Audio::Shutdown();
     Store::Get().FlushDurable();
     if (script) {

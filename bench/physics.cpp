@@ -99,8 +99,14 @@ std::unique_ptr<b2World> BuildRaw(bool allowSleep) {
 // scene is built again. So both sides always measure the same stretch of the pile's life.
 constexpr int kWindow = 200;
 
+int AwakeBodies(b2World& world) {
+    int n = 0;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) n += b->GetType() != b2_staticBody && b->IsAwake();
+    return n;
+}
+
 template <class Build, class Step>
-void Measure(benchmark::State& state, Build build, Step step) {
+void Measure(benchmark::State& state, Build build, Step step, b2World* const* world) {
     long long allocations = 0;
     int timed = kWindow;
     for (auto _ : state) {
@@ -116,6 +122,8 @@ void Measure(benchmark::State& state, Build build, Step step) {
         allocations += gAllocations.load(std::memory_order_relaxed) - before;
         ++timed;
     }
+    // Bodies awake at the end: both sides must let the same pile fall asleep.
+    state.counters["awake"] = benchmark::Counter(*world ? AwakeBodies(**world) : 0);
     state.counters["allocs_per_step"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
@@ -123,14 +131,16 @@ void Measure(benchmark::State& state, Build build, Step step) {
 void BM_OurStep(benchmark::State& state) {
     const bool allowSleep = state.range(0) != 0;
     PhysicsWorld& w = PhysicsWorld::Get();
-    Measure(state, [&] { BuildOurs(allowSleep); }, [&] { w.FixedStep(kStep); });
+    b2World* world = &w.world();
+    Measure(state, [&] { BuildOurs(allowSleep); }, [&] { w.FixedStep(kStep); }, &world);
     Engine::Reset();
 }
 
 void BM_Box2DStep(benchmark::State& state) {
     const bool allowSleep = state.range(0) != 0;
     std::unique_ptr<b2World> world;
-    Measure(state, [&] { world = BuildRaw(allowSleep); }, [&] { world->Step(kStep, 8, 3); });
+    b2World* raw = nullptr;
+    Measure(state, [&] { world = BuildRaw(allowSleep); raw = world.get(); }, [&] { world->Step(kStep, 8, 3); }, &raw);
 }
 
 // Arg: 0 = every body kept awake (the pile keeps working), 1 = bodies may fall asleep.

@@ -7,6 +7,7 @@
 #include "platform/engine/Scene.h"
 #include "services/AdsManager.h"
 #include "shop/Purchaser.h"
+#include "services/GoogleSeviceManager.h"
 #include "ui/LoadingScreen.h"
 #include "ui/LoadingSceneManager.h"
 
@@ -16,6 +17,7 @@ void BuildBoot(Scene&) {
     managers->AddComponent<DataManager>();
     managers->AddComponent<AdsManager>();
     managers->AddComponent<Purchaser>();
+    managers->AddComponent<GoogleSeviceManager>()->signInOnStart = true;
     // The sound manager's own object carries the menu music it fades.
     GameObject* sound = GameObject::Create("SoundController");
     auto* music = sound->AddComponent<AudioSource>();

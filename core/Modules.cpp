@@ -6,6 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/data/Settings.h"
 #include "progression/Achievements.h"
+#include "services/AdMobManager.h"
 
 namespace {
 using Table = std::vector<UpgradeLevelItem>;
@@ -109,3 +110,5 @@ void Modules::GetSaveData() {
 }
 
 bool Modules::HaveInternet() { return Device::HasNetwork(); }
+
+void Modules::CheckShowInterAd() { AdMobManager::showInterstitial(); }

@@ -143,9 +143,8 @@ public:
     static void SetListTextFont();
     static void GetFlagLanguage();
 
-    // The advertising service sets this; until then no interstitial is shown.
-    static inline std::function<void()> onCheckShowInterAd;
-    static void CheckShowInterAd() { if (onCheckShowInterAd) onCheckShowInterAd(); }
+    // An interstitial now, if the advertising rules allow one (AdMobManager::showInterstitial).
+    static void CheckShowInterAd();
 
     static bool HaveInternet();
 

@@ -1,11 +1,18 @@
 #include "services/AdsManager.h"
 
-#include <string>
+#include <algorithm>
+#include <chrono>
 
 #include "core/Modules.h"
+#include "core/PagePlay.h"
 #include "core/Persistent.h"
+#include "persistence/SaveLoad.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/services/Services.h"
+#include "platform/store/KeyValueStore.h"
+#include "services/Rewards.h"
 
 REGISTER_COMPONENT(AdsManager);
 
@@ -22,26 +29,60 @@ void AdsManager::Awake() {
     KeepAcrossScenes(gameObject());
 }
 
-void AdsManager::display() {
-    if (Modules::removeAds) return;
-    Log::Info("ShowInterstitial");
+void AdsManager::Start() {
+    if (_instance != this) return;
+    RewardedVideo& video = Services::Video();
+    if (video.IsSupported() && !video.IsInitialized()) video.Initialize("");
+    Log::Info(std::string("OnInitialized: ") + (video.IsInitialized() ? "PASS" : "FAIL"));
+    lastAdsTime = Clock::Now();
 }
 
-// No rewarded-video service is linked into this build (and none exists headless).
-bool AdsManager::RewardIsReady() const { return false; }
+bool AdsManager::IsInterReady() {
+    const int wait = Services::Remote().GetInt(kAdCountTime, kAdCountTimeDefault);
+    return Clock::Now() - lastAdsTime > std::chrono::seconds(wait) && !Store::Get().HasKey(kRemoveAdsKey);
+}
+
+void AdsManager::display() {
+    if (Modules::removeAds || !IsInterReady()) return;
+    LogEvent("show_inters");
+    HostActivity* host = Services::Host();
+    if (!host || !host->s()) return;
+    lastAdsTime = Clock::Now();
+}
+
+bool AdsManager::RewardIsReady() const { return Services::Video().IsReady(); }
 
 void AdsManager::ShowRewarded(int num) {
     adNum = num;
-    // A service would play the video here and grant adNum's reward on "finished" only.
-    Log::Info("ShowRewarded " + std::to_string(num) + ": no video available");
+    RewardedVideo& video = Services::Video();
+    if (!video.IsReady()) return;
+    // The revive box counts on real time; a player watching the video is not counted out.
+    if (num == Rewards::kReborn) Modules::pauseTimeSave = true;
+    const Handle<AdsManager> self(this);
+    video.Show([self](VideoResult result) {
+        if (AdsManager* manager = self.Get()) manager->HandleShowResult(result);
+        else Log::Error("AdsManager: a video ended after the manager was gone; no reward");
+    });
+}
+
+void AdsManager::HandleShowResult(VideoResult result) {
+    if (adNum == Rewards::kReborn) Modules::pauseTimeSave = false;
+    if (result != VideoResult::Finished) return;
+    Rewards::Grant(adNum);
 }
 
 void AdsManager::RewardClick200Banana() {
-    ShowRewarded(0);
-    Log::Info("RewardClick200Banana");
+    ShowRewarded(Rewards::kBananas);
+    LogEvent("RewardClick200Banana");
 }
 
 void AdsManager::RewardClickReborn() {
-    ShowRewarded(1);
-    Log::Info("RewardClickReborn");
+    ShowRewarded(Rewards::kReborn);
+    LogEvent("RewardClickReborn");
+}
+
+void AdsManager::LogEvent(const std::string& customEvent) {
+    std::string name = customEvent;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    if (HostActivity* host = Services::Host()) host->l(name);
 }

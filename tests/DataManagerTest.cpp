@@ -19,6 +19,7 @@
 #include "platform/engine/Time.h"
 #include "progression/Achievements.h"
 #include "services/AdsManager.h"
+#include "tests/ServicesTestSupport.h"
 
 using namespace std::chrono_literals;
 
@@ -70,9 +71,6 @@ struct DataManagerTest : ::testing::Test {
     }
     std::string Text(const char* key) const { return store->GetString(key, "<absent>"); }
     int Int(const char* key) const { return store->GetInt(key, -1); }
-    static long Interstitials(const LogCapture& log) {
-        return std::count(log.Lines().begin(), log.Lines().end(), "ShowInterstitial");
-    }
 };
 }  // namespace
 
@@ -168,36 +166,47 @@ TEST_F(DataManagerTest, GoingToTheBackgroundMakesTheStoreDurable) {
 }
 
 TEST_F(DataManagerTest, InterstitialRequestsAreFortyRealSecondsApartEvenWhilePaused) {
+    ServicesForTest services;
+    services.remote->adCountTime = 0;  // only the manager's own spacing is looked at here
     DataManager* dm = CreateManagers();
     Engine::Frame(0.02f);
-    LogCapture log;
+    auto now = Date("2024-03-05 10:00:01");
+    auto second = [&] {
+        Engine::Frame(1.0f);
+        Clock::Set(now += std::chrono::seconds(1));
+    };
+    Clock::Set(now);
     Time::timeScale = 0;
     dm->ShowAdsInter();
+    second();
     dm->ShowAdsInter();
-    EXPECT_EQ(Interstitials(log), 1);
-    for (int i = 0; i < 39; ++i) Engine::Frame(1.0f);
+    EXPECT_EQ(services.host->shows, 1);
+    for (int i = 0; i < 38; ++i) second();
     dm->ShowAdsInter();
-    EXPECT_EQ(Interstitials(log), 1);
-    Engine::Frame(1.0f);
+    EXPECT_EQ(services.host->shows, 1);
+    second();
     EXPECT_TRUE(dm->canShowAds);
     dm->ShowAdsInter();
-    EXPECT_EQ(Interstitials(log), 2);
+    EXPECT_EQ(services.host->shows, 2);
 }
 
 TEST_F(DataManagerTest, NoNetworkOrRemoveAdsShowsNoInterstitial) {
-    const struct { const char* network; bool removeAds; long shown; bool canShowAfter; } cases[] = {
+    ServicesForTest services;
+    const struct { const char* network; bool removeAds; int shown; bool canShowAfter; } cases[] = {
         {"none", false, 0, true},       // not even the spacing starts
         {"reachable", true, 0, false},  // the request is made; the ads manager drops it
         {"reachable", false, 1, false},
     };
     for (const auto& c : cases) {
+        At("2024-03-05 10:00:00");
         DataManager* dm = Restart();
         Engine::Frame(0.02f);
+        At("2024-03-05 10:01:00");  // past the ads manager's own first wait
         Settings::Set("networkOverride", c.network);
         Modules::removeAds = c.removeAds;
-        LogCapture log;
+        services.host->shows = 0;
         dm->ShowAdsInter();
-        EXPECT_EQ(Interstitials(log), c.shown) << c.network << c.removeAds;
+        EXPECT_EQ(services.host->shows, c.shown) << c.network << c.removeAds;
         EXPECT_EQ(dm->canShowAds, c.canShowAfter) << c.network << c.removeAds;
     }
 }

@@ -38,6 +38,7 @@
 #include "progression/Achievements.h"
 #include "progression/Spin.h"
 #include "services/AdsManager.h"
+#include "tests/ServicesTestSupport.h"
 #include "shop/BoxBuyCoin.h"
 
 namespace {
@@ -45,9 +46,16 @@ constexpr float kFrame = 1.0f / 60;
 
 struct RunPopupsTest : ::testing::Test {
     MemoryStore* store = nullptr;
+    std::unique_ptr<ServicesForTest> services;
+    // The clock moves with the frames, so the ads manager's own spacing runs with them.
+    static inline Clock::TimePoint now{};
 
     void SetUp() override {
         Engine::Reset();
+        services.reset();
+        services = std::make_unique<ServicesForTest>();
+        now = Clock::TimePoint{} + std::chrono::hours(24 * 365 * 50);
+        Clock::Set(now);
         EventSystem::Reset();
         auto s = std::make_unique<MemoryStore>();
         store = s.get();
@@ -64,11 +72,15 @@ struct RunPopupsTest : ::testing::Test {
         });
         SceneManager::LoadSceneNow("RunPopupsTest");
         Frames(1);
+        // Past the ads manager's first wait, which starts with it.
+        Clock::Set(now += std::chrono::minutes(1));
         Modules::runEndless = false;
         Modules::levelRun = 1;
     }
     void TearDown() override {
         Engine::Reset();
+        services.reset();
+        Clock::Set(std::nullopt);
         EventSystem::Reset();
         Time::timeScale = 1;
         Settings::Set("languageOverride", "");
@@ -79,7 +91,10 @@ struct RunPopupsTest : ::testing::Test {
     }
 
     static void Frames(int n, float dt = kFrame) {
-        for (int i = 0; i < n; ++i) Engine::Frame(dt);
+        for (int i = 0; i < n; ++i) {
+            Engine::Frame(dt);
+            Clock::Set(now += std::chrono::duration_cast<Clock::TimePoint::duration>(std::chrono::duration<float>(dt)));
+        }
     }
     static PagePlay* Page() { return PagePlay::Instance; }
     static DataManager* Manager() { return DataManager::Instance; }
@@ -105,9 +120,7 @@ struct RunPopupsTest : ::testing::Test {
         GameObject* g = popup->FindChild(path);
         return g && g->activeSelf();
     }
-    static long Interstitials(const LogCapture& log) {
-        return std::count(log.Lines().begin(), log.Lines().end(), "ShowInterstitial");
-    }
+    int Interstitials() const { return services->host->shows; }
     // Scenes the game may not have yet stand in as empty ones; real ones are left alone.
     static void EnsureScene(const char* name) {
         if (!SceneManager::HasScene(name)) SceneManager::Register(name, [](Scene&) {});
@@ -202,16 +215,46 @@ TEST_F(RunPopupsTest, ReviveWithAnOwnedRevivalOrWithBananas) {
 
 TEST_F(RunPopupsTest, AVideoReviveWithNoVideoReadyChangesNothing) {
     Modules::totalReborn = 0;
+    services->video->ready = false;
     BoxSaveMe* box = Open<BoxSaveMe>(Page()->boxSaveMe);
-    LogCapture log;
     box->ButSaveAd();
-    EXPECT_TRUE(log.Contains("no video available"));
-    EXPECT_TRUE(log.Contains("RewardClickReborn"));
+    EXPECT_EQ(services->video->shows, 0);
+    EXPECT_EQ(services->host->events, std::vector<std::string>{"RewardClickReborn"});
     EXPECT_EQ(Modules::typeRewardVideo, type_RewardAds::Reborn);
     Frames(2);
     EXPECT_TRUE(Page()->boxSaveMe->activeSelf());
     EXPECT_TRUE(box->playTimeCool);
     EXPECT_FLOAT_EQ(box->countTime, 0.03f);
+}
+
+// A revive video: watched to the end it revives the hero; skipped or failed it leaves the
+// box counting on from where it held while the video played.
+TEST_F(RunPopupsTest, AReviveVideoRevivesOnlyWhenWatchedToTheEnd) {
+    for (VideoResult result : {VideoResult::Finished, VideoResult::Skipped, VideoResult::Failed}) {
+        SCOPED_TRACE(static_cast<int>(result));
+        SetUp();
+        Modules::totalReborn = 0;
+        PlayerController::Instance->playerStates = PlayerStates::Dead;
+        BoxSaveMe* box = Open<BoxSaveMe>(Page()->boxSaveMe);
+        Frames(10);
+        const float counted = box->countTime;
+        box->ButSaveAd();
+        ASSERT_EQ(services->video->shows, 1);
+        Frames(60);
+        EXPECT_FLOAT_EQ(box->countTime, counted) << "the count holds while the video plays";
+        services->video->End(result);
+        Frames(3);
+        const bool revived = result == VideoResult::Finished;
+        EXPECT_EQ(Page()->boxSaveMe->activeSelf(), !revived);
+        EXPECT_EQ(Time::timeScale, revived ? 1.0f : 0.0f);
+        if (revived) {
+            EXPECT_EQ(PlayerController::Instance->playerStates, PlayerStates::Run);
+        } else {
+            EXPECT_GT(box->countTime, counted) << "the count goes on";
+            EXPECT_NE(PlayerController::Instance->playerStates, PlayerStates::Run);
+        }
+        EXPECT_FALSE(Modules::pauseTimeSave);
+    }
 }
 
 // Game over: two draws in three offer an interstitial and open the result screen at
@@ -230,13 +273,12 @@ TEST_F(RunPopupsTest, GameOverDrawsBetweenTheResultScreenAndTheWheel) {
         Modules::runEndless = c.endless;
         BoxSaveMe* box = Open<BoxSaveMe>(Page()->boxSaveMe);
         Random::Seed(SeedDrawing(c.draw));
-        LogCapture log;
         box->ButCloseClick();
         EXPECT_FALSE(Page()->boxSaveMe->activeSelf());
         EXPECT_FALSE(PlayerController::Instance->gameObject()->activeSelf()) << "the hero is hidden";
         EXPECT_EQ(Manager()->game_Finish, c.finish);
         const Handle<GameObject>& result = c.endless ? Page()->formCompleteEndless : Page()->formFailedLevel;
-        EXPECT_EQ(Interstitials(log), c.draw != 0 ? 1 : 0);
+        EXPECT_EQ(Interstitials(), c.draw != 0 ? 1 : 0);
         EXPECT_EQ(Page()->PopupSpin->activeSelf(), c.draw == 0);
         EXPECT_EQ(result->activeSelf(), c.draw != 0);
         if (c.draw == 0) {
@@ -393,17 +435,16 @@ TEST_F(RunPopupsTest, EndlessResultShowsTheOldHighScoreAndKeepsANewOne) {
 // Result screens ask for an interstitial on the way out, at most once per 40 s of real
 // time, and the wait runs on while the game stands still.
 TEST_F(RunPopupsTest, InterstitialsFromResultScreensAreSpacedFortySecondsOfRealTime) {
-    LogCapture log;
     Open<FormLevelFailed>(Page()->formFailedLevel)->ButHomeClick();
-    EXPECT_EQ(Interstitials(log), 1);
+    EXPECT_EQ(Interstitials(), 1);
     Frames(1, 30);  // at time scale 0, as every result screen holds the game
     NewRun();
     Open<FormLevelComplete>(Page()->formCompleteLevel)->ButChapterClick();
-    EXPECT_EQ(Interstitials(log), 1) << "30 s after the first: none";
+    EXPECT_EQ(Interstitials(), 1) << "30 s after the first: none";
     Frames(1, 10.5f);
     NewRun();
     Open<FormEndlessComplete>(Page()->formCompleteEndless)->ButReplayClick();
-    EXPECT_EQ(Interstitials(log), 2);
+    EXPECT_EQ(Interstitials(), 2);
 }
 
 TEST_F(RunPopupsTest, ResultScreenExitsLoadTheirScenes) {

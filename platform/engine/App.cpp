@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "platform/engine/Engine.h"
 #include "platform/ui/EventSystem.h"
@@ -122,6 +124,32 @@ bool PumpEvents(RenderTarget& target, Foreground& fg) {
     return true;
 }
 
+// Holds the frame rate without spinning a core. A present that waits for the display takes
+// about a frame period; one that returns well before it (no vsync, or a driver that only
+// claims it, like SDL's dummy and offscreen ones) would let the loop run flat out, so the
+// rest of the period is slept. The deadline advances by whole periods, so sleeping a little
+// long does not slow the rate; a frame that ran late starts the count afresh.
+class FramePacer {
+public:
+    void EndFrame(int framesPerSecond) {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point now = Clock::now();
+        if (framesPerSecond <= 0) {
+            deadline_ = now;
+            return;
+        }
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond));
+        const bool early = now - frameStart_ < period * 3 / 4;
+        deadline_ += period;
+        if (deadline_ < now - period || deadline_ > now + period) deadline_ = now;  // late, or the first frame
+        if (early && deadline_ > now) std::this_thread::sleep_until(deadline_);
+        frameStart_ = Clock::now();
+    }
+
+private:
+    std::chrono::steady_clock::time_point deadline_{}, frameStart_{};
+};
+
 // Saves the screenshots asked for this frame; false when one could not be written.
 bool TakeScreenshots(const AppOptions& o, int frame, const RenderTarget& target) {
     auto it = o.screenshots.find(frame);
@@ -199,6 +227,7 @@ int Run(const AppOptions& o) {
     int frame = 0;
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
+    FramePacer pacer;
     while (o.frames < 0 || frame < o.frames) {
         if (!PumpEvents(*target, fg)) break;
         if (fg.minimized && !o.headless) {
@@ -221,11 +250,7 @@ int Run(const AppOptions& o) {
         const bool goOn = !gDriver || gDriver->AfterFrame(frame);
         if (Engine::QuitRequested() || !goOn) break;
         if (target->isWindow() && target->hasVsync() != Engine::vSync) target->SetVsync(Engine::vSync);
-        if (!o.headless && !target->hasVsync() && Engine::targetFrameRate > 0) {
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
-            const double wait = 1.0 / Engine::targetFrameRate - spent;
-            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
-        }
+        if (!o.headless) pacer.EndFrame(Engine::targetFrameRate);
     }
     for (const auto& [at, path] : o.screenshots)
         if (at > frame || at < 1) {

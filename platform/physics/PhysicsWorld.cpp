@@ -152,11 +152,13 @@ void PhysicsWorld::MarkDirty(Collider2D* c) {
 
 void PhysicsWorld::AddBody(Rigidbody2D* rb) {
     bodies_.push_back(rb);
+    if (rb->rt_->hasMove || rb->rt_->hasMoveRotation) movers_.push_back(rb);  // asked before it had a body
     bodiesUnsorted_ = true;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
     std::erase(bodies_, rb);
+    if (rb->rt_->hasMove || rb->rt_->hasMoveRotation) std::erase(movers_, rb);
     if (rb->rt_->dirty) {
         std::erase(dirtyBodies_, rb);
         rb->rt_->dirty = false;
@@ -214,10 +216,13 @@ void PhysicsWorld::SyncTransforms() {
     }
 }
 
+void PhysicsWorld::AddMover(Rigidbody2D* rb) {
+    if (!rb->rt_->hasMove && !rb->rt_->hasMoveRotation) movers_.push_back(rb);
+}
+
 void PhysicsWorld::ApplyMoves(float dt) {
-    for (Rigidbody2D* rb : bodies_) {
+    for (Rigidbody2D* rb : movers_) {
         auto& rt = *rb->rt_;
-        if (!rt.hasMove && !rt.hasMoveRotation) continue;
         if (!rt.body || rt.body->GetType() == b2_staticBody) {
             rt.hasMove = rt.hasMoveRotation = false;
             continue;
@@ -233,15 +238,15 @@ void PhysicsWorld::ApplyMoves(float dt) {
 }
 
 void PhysicsWorld::RestoreMoves() {
-    for (Rigidbody2D* rb : bodies_) {
+    for (Rigidbody2D* rb : movers_) {
         auto& rt = *rb->rt_;
-        if (!rt.hasMove && !rt.hasMoveRotation) continue;
-        if (rt.body) {
+        if (rt.body && (rt.hasMove || rt.hasMoveRotation)) {
             if (rt.hasMove) rt.body->SetLinearVelocity(ToB2(rt.savedVelocity));
             if (rt.hasMoveRotation) rt.body->SetAngularVelocity(rt.savedAngularVelocity);
         }
         rt.hasMove = rt.hasMoveRotation = false;
     }
+    movers_.clear();
 }
 
 void PhysicsWorld::WriteBack() {
@@ -254,11 +259,12 @@ void PhysicsWorld::WriteBack() {
     for (Rigidbody2D* rb : bodies_) {
         auto& rt = *rb->rt_;
         b2Body* b = rt.body;
+        // A sleeping body has not moved: its transform needs nothing (the common case, asked first).
+        if (b && !rt.forceWrite && !b->IsAwake()) continue;
         if (!b || b->GetType() == b2_staticBody || !b->IsEnabled()) {
             rt.forceWrite = false;
             continue;
         }
-        if (!b->IsAwake() && !rt.forceWrite) continue;
         const Vector2 p = FromB2(b->GetPosition());
         const float angle = b->GetAngle();
         const bool moved = p.x != rt.lastPosition.x || p.y != rt.lastPosition.y;

@@ -233,11 +233,13 @@ float Rigidbody2D::rotation() const {
 }
 
 void Rigidbody2D::MovePosition(Vector2 position) {
+    if (rt_->body) PhysicsWorld::Get().AddMover(this);
     rt_->hasMove = true;
     rt_->movePosition = position;
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
+    if (rt_->body) PhysicsWorld::Get().AddMover(this);
     rt_->hasMoveRotation = true;
     rt_->moveAngle = degrees * Mathf::Deg2Rad;
 }

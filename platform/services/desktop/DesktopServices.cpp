@@ -1,0 +1,30 @@
+#include "platform/services/desktop/DesktopServices.h"
+
+#include <memory>
+
+#include "platform/data/Settings.h"
+#include "platform/services/EventsLog.h"
+#include "platform/services/Services.h"
+#include "platform/services/desktop/DesktopHost.h"
+
+namespace DesktopServices {
+bool IsAdsMode(const std::string& mode) {
+    return mode == "finished" || mode == "skipped" || mode == "failed" || mode == "none";
+}
+
+bool IsGamesServiceMode(const std::string& mode) { return mode == "signin" || mode == "fail"; }
+
+void Install(const DesktopServicesOptions& o) {
+    std::unique_ptr<EventsLog> events;
+    if (!o.eventsFile.empty()) {
+        EventsLogOptions log;
+        const int bound = Settings::GetInt("eventsLogMaxBytes", static_cast<int>(log.maxBytes));
+        if (bound > 0) log.maxBytes = static_cast<size_t>(bound);
+        events = std::make_unique<EventsLog>(o.eventsFile, log);
+    }
+    DesktopHostOptions host;
+    host.headless = o.headless;
+    host.closeAfter = Settings::GetFloat("houseAdCloseAfter", host.closeAfter);
+    Services::InstallHost(std::make_unique<DesktopHost>(host, std::move(events)));
+}
+}  // namespace DesktopServices
