@@ -5,11 +5,13 @@
 // application over the same save and the same store journal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "FreshGame.h"
+#include "ServicesTestSupport.h"
 #include "StoreTestSupport.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
@@ -19,12 +21,20 @@
 struct PurchaseGame : FreshGame {
     TempDir dir;
     TestStore* testStore = nullptr;
+    std::unique_ptr<ServicesForTest> services;
+
+    // The analytics events logged since the services were installed.
+    const std::vector<std::string>& Events() const { return services->host->events; }
+    bool HasEvent(const std::string& name) const {
+        return std::find(Events().begin(), Events().end(), name) != Events().end();
+    }
 
     std::string JournalPath() const { return dir / TestStore::kJournalFile; }
 
     void SetUp() override {
         Engine::Reset();
         FreshGame::SetUp();
+        services = std::make_unique<ServicesForTest>();
         SceneManager::Register("PurchaseGame", [](Scene&) {
             GameObject::Create("Managers")->AddComponent<Purchaser>();
         });
@@ -34,6 +44,7 @@ struct PurchaseGame : FreshGame {
         Purchasing::Install(nullptr);
         Engine::targetFrameRate = 60;
         Engine::vSync = true;
+        services.reset();
         FreshGame::TearDown();
     }
     // The store and the purchase service start (again); the save stays as it is.

@@ -44,7 +44,7 @@ TEST_F(PurchaserTest, EachCountGrantsItsRowOfTheTableAndIsStored) {
         StartPurchases();
         const Stock before = Now();
         P().productIAP = {{"Pack", "pack", ProductType::Consumable, ModificationType::Normal, row.count}};
-        LogCapture log;
+        services->host->events.clear();
         Deliver("pack");
         const Stock after = Now();
         EXPECT_EQ((Stock{after.coins - before.coins, after.magnets - before.magnets, after.x2 - before.x2,
@@ -52,9 +52,7 @@ TEST_F(PurchaserTest, EachCountGrantsItsRowOfTheTableAndIsStored) {
                   row.grant);
         EXPECT_TRUE(Modules::firstRecharge) << "every completed purchase marks the first recharge";
         EXPECT_FALSE(Modules::luckyCharm);
-        ASSERT_GE(log.Lines().size(), 2u);
-        EXPECT_TRUE(log.Contains("event: iap_buy_all"));
-        EXPECT_TRUE(log.Contains("event: iap_buy_" + std::to_string(row.count)));
+        EXPECT_EQ(Events(), (std::vector<std::string>{"iap_buy_all", "iap_buy_" + std::to_string(row.count)}));
         // What a restart reads back is what was granted.
         StartPurchases();
         EXPECT_EQ(Now(), after);
@@ -90,13 +88,12 @@ TEST_F(PurchaserTest, PerksSetTheirFlagOnceAndNothingElse) {
     for (const auto& perk : perks) {
         SCOPED_TRACE(perk.id);
         const Stock before = Now();
-        LogCapture log;
         Deliver(perk.id);
         Deliver(perk.id);  // bought twice: still just owned
         EXPECT_TRUE(*perk.flag);
         EXPECT_TRUE(perk.load());
         EXPECT_EQ(Now(), before);
-        EXPECT_TRUE(log.Contains(std::string("event: ") + perk.event));
+        EXPECT_TRUE(HasEvent(perk.event));
     }
 }
 
@@ -105,11 +102,11 @@ TEST_F(PurchaserTest, AnIdentifierListedTwiceGrantsTwiceAndAnUnknownOneGrantsNot
     Deliver("buy_1_minipack");
     EXPECT_EQ(Modules::totalCoin, 2000);
     const Stock before = Now();
-    LogCapture log;
+    services->host->events.clear();
     Deliver("BUY_1_MINIPACK");  // identifiers compare exactly
     Deliver("no_such_product");
     EXPECT_EQ(Now(), before);
-    EXPECT_FALSE(log.Contains("iap_buy"));
+    EXPECT_TRUE(Events().empty());
 }
 
 TEST_F(PurchaserTest, BuyProductIdRefusesWhatItCannotBuy) {
