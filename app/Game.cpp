@@ -35,6 +35,7 @@ bool SetUpAssets(const CommandLine& o) {
         Resources::SetRoot(o.assetsDir);
     }
     Settings::Load();
+    if (!o.server.empty()) Settings::Set("scoreServerBase", o.server);
     return true;
 }
 
@@ -66,6 +67,14 @@ bool OpenStore(const CommandLine& o) {
         return false;
     }
     return Store::OpenFile(dir);
+}
+// Levels 1..finished won with 3, 2, 1 stars in turn, the next one open, the rest locked.
+std::vector<int> DebugProgress(int finished) {
+    std::vector<int> levels(static_cast<size_t>(Modules::totalLevel), -1);
+    for (int i = 0; i < Modules::totalLevel; ++i)
+        if (i < finished) levels[static_cast<size_t>(i)] = 3 - i % 3;
+        else if (i == finished) levels[static_cast<size_t>(i)] = 0;
+    return levels;
 }
 }  // namespace
 
@@ -102,6 +111,7 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
         Modules::codeLanguage = o.language;
         SaveLoad::SaveCodeLanguage();
     }
+    if (o.debugLevels >= 0) SaveLoad::SaveLevelData(DebugProgress(o.debugLevels));
     if (o.dumpStore) {
         DumpStore();
         return 0;
@@ -113,7 +123,7 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
     app.width = o.width;
     app.height = o.height;
     app.frames = o.frames;
-    if (o.frames < 0 && o.headless) app.frames = script && script->run() ? script->DefaultFrames() : 600;
+    if (o.frames < 0 && o.headless) app.frames = script && (script->run() || o.fromBoot) ? script->DefaultFrames() : 600;
     app.screenshots = o.screenshots;
     app.startScene = o.scene.empty() ? "Boot" : o.scene;
     // Nobody sees a headless frame that is not saved.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "audio/SoundsInGame.h"
 #include "core/BGPrallax.h"
 #include "core/CameraFollow.h"
 #include "core/ChapterLook.h"
@@ -117,6 +118,8 @@ void BuildPlay(Scene&) {
     stream->endLessLevel = data.endLessLevel;
 
     BuildPlayScreen();
+    // The run's own music; the menu music fades out while it lives.
+    GameObject::Create("SoundsInGame")->AddComponent<SoundsInGame>();
     BuildWave(nullptr);
     BuildHero(nullptr);
 }

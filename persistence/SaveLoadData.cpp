@@ -119,6 +119,7 @@ void FlushUnlessBatched(KeyValueStore& store) {
 }  // namespace
 
 SaveLoadData::Batch::Batch() { ++BatchDepth(); }
+bool SaveLoadData::Batch::Open() { return BatchDepth() > 0; }
 SaveLoadData::Batch::~Batch() {
     if (--BatchDepth() == 0) Store::Get().Flush();
 }

@@ -34,5 +34,6 @@ public:
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
+        static bool Open();  // some Batch lives now
     };
 };
