@@ -9,6 +9,8 @@
 #include "localization/LineTable.h"
 #include "localization/Lines.h"
 #include "persistence/SaveLoad.h"
+#include "platform/data/Settings.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
@@ -195,7 +197,10 @@ TEST_F(ChapterTest, RatingFromThePopupGivesAThousandBananasOnce) {
     PageChapter* page = Open(Progress(4));
     ASSERT_TRUE(page->PopupRate->activeSelf());
     EXPECT_FALSE(manager->Rate);
+    Device::ClearOpenedURLs();
     page->btnOk_Rate->ClickEvent.Invoke();
+    ASSERT_EQ(Device::OpenedURLs().size(), 1u);
+    EXPECT_EQ(Device::OpenedURLs()[0], Settings::GetString("storeLinkGame") + manager->LinkAppAndroid);
     EXPECT_FALSE(page->PopupRate->activeSelf());
     EXPECT_EQ(Modules::totalCoin, 1050);
     EXPECT_TRUE(Modules::rateApp);
@@ -203,6 +208,7 @@ TEST_F(ChapterTest, RatingFromThePopupGivesAThousandBananasOnce) {
     EXPECT_EQ(Modules::totalCoin, 1050);
 
     // Stored: after a restart the level-complete screen's request no longer opens it.
+    Device::ClearOpenedURLs();
     Restart();
     EXPECT_TRUE(Modules::rateApp);
     EXPECT_EQ(Modules::totalCoin, 1050);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <thread>
 
+#include "FreshGame.h"
 #include "TestPictures.h"
 #include "TestWebServer.h"
 #include "audio/SoundController.h"
@@ -22,7 +23,10 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UIImage.h"
+#include "localization/BoxLanguage.h"
+#include "platform/ui/UIText.h"
 #include "ui/BoxMoreGame.h"
+#include "ui/PageMenu.h"
 #include "ui/PageSetting.h"
 #include "ui/Rate.h"
 #include "ui/UIButton.h"
@@ -239,4 +243,67 @@ TEST_F(SideBoxes, RatingThreeStarsOrMoreOpensTheStoreAndAnyRatingHidesTheMenuBut
         rate->SetActive(false);
     }
     EXPECT_TRUE(Rate::StoreLink().find(Settings::GetString("storeAppId")) != std::string::npos);
+}
+
+// In the menu itself: its buttons open these popups, the boxes are the ones it loaded, and
+// a rating hides its rating button.
+struct SideBoxesInTheMenu : FreshGame {
+    void SetUp() override {
+        Engine::Reset();
+        FreshGame::SetUp();
+        Device::ClearOpenedURLs();
+    }
+    void TearDown() override {
+        Engine::Reset();
+        Device::ClearOpenedURLs();
+        FreshGame::TearDown();
+    }
+};
+
+TEST_F(SideBoxesInTheMenu, SettingsCreditsAndRatingOpenFromTheMenu) {
+    SceneManager::LoadSceneNow("Menu");
+    for (int i = 0; i < 2; ++i) Engine::Frame(1 / 60.0f);
+    PageMenu* page = PageMenu::Instance;
+    ASSERT_TRUE(page && page->btnSetting && page->rate && page->btnRate);
+    page->btnSetting->ClickEvent.Invoke();
+    for (int i = 0; i < 2; ++i) Engine::Frame(1 / 60.0f);
+    ASSERT_TRUE(PageSetting::Instance);
+    EXPECT_EQ(PageSetting::Instance->gameObject(), page->Popup_Setting.Get());
+    GameObject* menuRoot = page->Popup_Setting->parent();
+    PageSetting::Instance->ButCreditClick();
+    ASSERT_TRUE(PageSetting::Instance->boxCredit);
+    EXPECT_EQ(PageSetting::Instance->boxCredit->parent(), menuRoot);
+    EXPECT_TRUE(PageSetting::Instance->boxCredit->activeSelf());
+    size_t credits = 0;
+    for (size_t i = 0; i < menuRoot->childCount(); ++i) credits += menuRoot->GetChild(i)->name == "PopupCredits";
+    EXPECT_EQ(credits, 1u) << "the menu's own box, not a second copy";
+
+    page->BtnRate();
+    for (int i = 0; i < 2; ++i) Engine::Frame(1 / 60.0f);
+    auto* rate = page->rate->GetComponent<Rate>();
+    ASSERT_TRUE(rate);
+    rate->SetStar(4);
+    rate->RateStore();
+    EXPECT_FALSE(page->btnRate->activeSelf());
+    EXPECT_EQ(Device::OpenedURLs().size(), 1u);
+}
+
+TEST_F(SideBoxesInTheMenu, ALanguageChosenInTheSettingsShowsAtOnceOnThePopup) {
+    SceneManager::LoadSceneNow("Menu");
+    for (int i = 0; i < 2; ++i) Engine::Frame(1 / 60.0f);
+    PageMenu::Instance->btnSetting->ClickEvent.Invoke();
+    for (int i = 0; i < 2; ++i) Engine::Frame(1 / 60.0f);
+    PageSetting* page = PageSetting::Instance;
+    ASSERT_TRUE(page && page->boxLanguage);
+    auto* title = page->gameObject()->FindChild("Panel/Banner/Title")->GetComponent<UIText>();
+    EXPECT_EQ(title->text, "SETTINGS");
+    page->ButLanguageClick();
+    Engine::Frame(1 / 60.0f);
+    auto* box = page->boxLanguage->GetComponent<BoxLanguage>();
+    box->codeConfirm = "VN";  // as the Vietnamese flag's tap leaves it
+    box->ButConfirmClick();
+    Engine::Frame(1 / 60.0f);
+    EXPECT_EQ(title->text, "CÀI ĐẶT");
+    Modules::codeLanguage = "EN";
+    Modules::SetListTextFont();
 }

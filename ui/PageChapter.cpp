@@ -9,6 +9,7 @@
 #include "persistence/DataManager.h"
 #include "persistence/SaveLoad.h"
 #include "platform/data/Settings.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/UIAnimation.h"
@@ -17,7 +18,6 @@
 #include "ui/BoxLevelWar.h"
 #include "ui/ButtonChapter.h"
 #include "ui/LoadingSceneManager.h"
-#include "ui/StorePage.h"
 #include "ui/UIButton.h"
 
 REGISTER_COMPONENT(PageChapter);
@@ -219,7 +219,7 @@ void PageChapter::CheckShowPopupRate() {
 void PageChapter::ButRateClick() {
     PopupActions::Click();
     const DataManager* data = DataManager::Instance;
-    OpenStorePage(Settings::GetString("storeLinkGame") + (data ? data->LinkAppAndroid : std::string()));
+    Device::OpenURL(Settings::GetString("storeLinkGame") + (data ? data->LinkAppAndroid : std::string()));
     // The reward comes once: the popup never asks again after this.
     if (!Modules::rateApp) {
         Modules::rateApp = true;

@@ -7,10 +7,12 @@
 #include "core/Modules.h"
 #include "core/PagePlay.h"
 #include "platform/engine/Log.h"
+#include "platform/services/Services.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UIAnimation.h"
 #include "platform/ui/UIRect.h"
 #include "progression/Spin.h"
+#include "services/AdsManager.h"
 #include "shop/BoxBuyCoin.h"
 #include "shop/ButtonUseItem.h"
 #include "ui/ButtonChapter.h"
@@ -94,7 +96,9 @@ void ScreenPilot::Think(std::vector<PointerEvent>& out) {
         else if (Shown(page->InfoMap)) PressWhenSettled(page->InfoMap.Get(), "Panel/BtnStartGame", 0);
         else if (Shown(page->boxBuyCoin))
             PressWhenSettled(page->boxBuyCoin.Get(), BoxBuyCoinDefaults::btnNo, d_.thinkFrames);
-        else if (Shown(page->boxSaveMe)) ChooseRevive(*page);
+        else if (Services::Video().IsShowing()) {
+            // A video plays over the screens; its panel answers for itself.
+        } else if (Shown(page->boxSaveMe)) ChooseRevive(*page);
         else if (Shown(page->PopupSpin)) {
             const auto* spin = page->PopupSpin->GetComponent<Spin>();
             PressWhenSettled(page->PopupSpin.Get(), spin ? spin->btnExit.c_str() : SpinDefaults::btnExit, d_.thinkFrames);
@@ -106,6 +110,7 @@ void ScreenPilot::Think(std::vector<PointerEvent>& out) {
         }
         if (menus_ && lingered_ >= d_.lingerFrames) LeaveResult(*page);
     }
+    if (!page || !Shown(page->boxSaveMe)) videoTried_ = false;
     for (const PointerEvent& e : finger_.Frame()) out.push_back(e);
 }
 
@@ -152,8 +157,8 @@ void ScreenPilot::LeaveResult(const PagePlay& page) {
     if (form && PressWhenSettled(form, path, 0)) played_ = true;
 }
 
-// Revive with an owned revival, else with bananas if there are enough; otherwise, or when
-// told not to revive, give up.
+// Revive with an owned revival, else with bananas if there are enough, else with a video
+// once per box when one is ready; otherwise, or when told not to revive, give up.
 void ScreenPilot::ChooseRevive(const PagePlay& page) {
     const GameObject* box = page.boxSaveMe.Get();
     const auto* saveMe = box->GetComponent<BoxSaveMe>();
@@ -166,6 +171,11 @@ void ScreenPilot::ChooseRevive(const PagePlay& page) {
     } else if (revive_ == Revive::Yes && Modules::totalCoin >= saveMe->coinSave) {
         path = saveMe->btnBuyCoins.c_str();
         revive = true;
+    } else if (revive_ == Revive::Yes && !videoTried_ && AdsManager::_instance &&
+               AdsManager::_instance->RewardIsReady()) {
+        path = saveMe->btnWacthAds.c_str();
+        if (PressWhenSettled(box, path, d_.thinkFrames)) videoTried_ = true;
+        return;
     }
     if (PressWhenSettled(box, path, d_.thinkFrames) && revive) ++revives_;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The screens of an autoplayed run, pressed as a player would once each has opened and
 // settled: the tutorial pages (skip) and the level's information panel (start), the
-// revive box (an owned revival or bananas when asked to revive and able to pay, else give
-// up), and the lucky wheel (close). It tells when the run is over: a result screen has
-// opened and done its work (the level-complete stars shown and the bananas granted).
+// revive box (an owned revival or bananas when asked to revive and able to pay, else a
+// rewarded video once if one is ready, else give up), and the lucky wheel (close). It
+// tells when the run is over: a result screen has opened and done its work (the level-complete stars shown and the bananas granted).
 // Like the hero's bot it only taps the screen; it reads the play screen to know where.
 #include <vector>
 
@@ -63,4 +63,5 @@ private:
     bool menus_ = false, endless_ = false;
     bool played_ = false;  // a run was started from the menus and has ended
     int homeFrames_ = 0;
+    bool videoTried_ = false;  // the revive box on screen was answered with a video already
 };

@@ -6,6 +6,7 @@
 #include "platform/services/EventsLog.h"
 #include "platform/services/Services.h"
 #include "platform/services/desktop/DesktopHost.h"
+#include "platform/services/desktop/DesktopVideo.h"
 
 namespace DesktopServices {
 bool IsAdsMode(const std::string& mode) {
@@ -26,5 +27,11 @@ void Install(const DesktopServicesOptions& o) {
     host.headless = o.headless;
     host.closeAfter = Settings::GetFloat("houseAdCloseAfter", host.closeAfter);
     Services::InstallHost(std::make_unique<DesktopHost>(host, std::move(events)));
+
+    DesktopVideoOptions video;
+    video.headless = o.headless;
+    video.mode = o.ads;
+    video.seconds = Settings::GetFloat("videoSeconds", video.seconds);
+    Services::InstallVideo(std::make_unique<DesktopVideo>(video));
 }
 }  // namespace DesktopServices
