@@ -46,6 +46,8 @@ struct CommandLine {
     std::string eventsFile;    // --events FILE: the events log goes here
     std::string ads;           // --ads finished|skipped|failed|none: what every rewarded video does
     std::string gamesService = "signin";  // --games-service signin|fail: the local player's sign-in
+    std::string storeAnswer;   // --store-answer MODE: how the test store answers purchases
+    float storeReadyDelay = -1;  // --store-ready S: seconds until the test store is ready (-1: the setting)
 
     // The menus around the run.
     std::string gotoScene;     // --goto NAME: after Boot made the managers, go to scene NAME

@@ -14,6 +14,7 @@
 #include "platform/engine/App.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
+#include "platform/purchasing/TestStore.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -54,6 +55,17 @@ void SetUpServices(const CommandLine& o) {
     if (services.eventsFile.empty())
         if (const std::string dir = DataDir(o); !dir.empty()) services.eventsFile = dir + "/events.jsonl";
     DesktopServices::Install(services);
+}
+
+// The test store keeps its journal beside the save, so a purchase the game did not
+// acknowledge comes back at the next start.
+void SetUpPurchases(const CommandLine& o) {
+    if (!o.storeAnswer.empty()) Settings::Set("storeAnswer", o.storeAnswer);
+    else if (o.headless && !Settings::Find("storeAnswer")) Settings::Set("storeAnswer", "approve");
+    if (o.storeReadyDelay >= 0) Settings::Set("storeReadyDelay", o.storeReadyDelay);
+    const std::string dir = DataDir(o);
+    const std::string journal = dir.empty() ? "" : dir + "/" + TestStore::kJournalFile;
+    Purchasing::Install(std::make_unique<TestStore>(TestStoreOptions::FromSettings(journal)));
 }
 
 bool OpenStore(const CommandLine& o) {
@@ -107,6 +119,7 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
     if (!o.now.empty())
         if (const auto start = DateText::Parse(o.now)) Clock::RunFrom(*start);
     OpenStore(o);
+    SetUpPurchases(o);
     if (!o.language.empty()) {  // as the language box stores it; the persistent manager reads it at start-up
         Modules::codeLanguage = o.language;
         SaveLoad::SaveCodeLanguage();
@@ -135,6 +148,7 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
     // The scenes go now, while the engine they call into still lives; left to the exit they
     // would outlast the timers and other statics their components reach.
     Engine::Reset();
+    Purchasing::Install(nullptr);
     Services::Reset();  // the events log writes what it still holds
     Audio::Shutdown();
     Store::Get().FlushDurable();

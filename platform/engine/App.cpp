@@ -258,6 +258,7 @@ int Run(const AppOptions& o) {
         }
         const bool goOn = !gDriver || gDriver->AfterFrame(frame);
         if (Engine::QuitRequested() || !goOn) break;
+        if (target->isWindow() && target->hasVsync() != Engine::vSync) target->SetVsync(Engine::vSync);
         if (!o.headless) pacer.EndFrame(Engine::targetFrameRate);
     }
     for (const auto& [at, path] : o.screenshots)
