@@ -19,6 +19,7 @@ namespace {
 InputSink* gSink = nullptr;
 AppDriver* gDriver = nullptr;
 int gNextFrame = 1;  // the frame that real events pumped now belong to
+std::function<bool(int, RenderTarget&)> gFrameHook;
 
 // The game pauses while the window is in the background; focus and minimising both count.
 struct Foreground {
@@ -173,6 +174,8 @@ void Deliver(const PointerEvent& e) {
 
 void Deliver(const KeyEvent& e) { Input::SendKey(e); }
 
+void SetFrameHook(std::function<bool(int, RenderTarget&)> hook) { gFrameHook = std::move(hook); }
+
 int Run(const AppOptions& o) {
     // Headless needs no display: only the event queue (for Ctrl+C) and a picture in memory.
     const Uint32 subsystems = o.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO;
@@ -247,7 +250,7 @@ int Run(const AppOptions& o) {
         if (o.render || shot) Renderer::Render(*target);
         screenshotsOk = TakeScreenshots(o, frame, *target) && screenshotsOk;
         if (o.render) target->Present();
-        const bool goOn = !gDriver || gDriver->AfterFrame(frame);
+        const bool goOn = (!gDriver || gDriver->AfterFrame(frame)) && (!gFrameHook || gFrameHook(frame, *target));
         if (Engine::QuitRequested() || !goOn) break;
         if (!o.headless) pacer.EndFrame(Engine::targetFrameRate);
     }
