@@ -106,6 +106,41 @@ bool ReportOnce(const std::string& what) {
 }
 }  // namespace
 
+namespace {
+bool Same(const Affine2D& a, const Affine2D& b) {
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+}
+bool Same(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height; }
+}  // namespace
+
+bool DrawCommand::operator==(const DrawCommand& o) const {
+    if (kind != o.kind || color != o.color) return false;
+    switch (kind) {
+        case Kind::Texture:
+            return texture == o.texture && Same(toPixel, o.toPixel) && draw.size == o.draw.size &&
+                   draw.pivot == o.draw.pivot && draw.tint == o.draw.tint && Same(draw.uv, o.draw.uv) &&
+                   draw.flipX == o.draw.flipX && draw.flipY == o.draw.flipY;
+        case Kind::Rect: return Same(rect, o.rect) && filled == o.filled;
+        case Kind::Line: return from == o.from && to == o.to;
+        case Kind::Clear: return true;
+    }
+    return false;
+}
+
+void RenderContext::Replay(const std::vector<DrawCommand>& commands) {
+    std::vector<DrawCommand>* recording = recording_;
+    recording_ = nullptr;
+    for (const DrawCommand& c : commands) {
+        switch (c.kind) {
+            case DrawCommand::Kind::Texture: DrawTexturePixels(c.texture, c.toPixel, c.draw); break;
+            case DrawCommand::Kind::Rect: DrawRect(c.rect, c.color, c.filled); break;
+            case DrawCommand::Kind::Line: DrawLine(c.from, c.to, c.color); break;
+            case DrawCommand::Kind::Clear: Clear(c.color); break;
+        }
+    }
+    recording_ = recording;
+}
+
 RenderContext::RenderContext(SDL_Renderer* renderer, int width, int height, const Affine2D& worldToPixel)
     : renderer_(renderer), width_(width), height_(height), worldToPixel_(worldToPixel) {
     SDL_RendererInfo info;
@@ -113,6 +148,12 @@ RenderContext::RenderContext(SDL_Renderer* renderer, int width, int height, cons
 }
 
 void RenderContext::Clear(Color c) {
+    if (recording_) {
+        DrawCommand& d = recording_->emplace_back();
+        d.kind = DrawCommand::Kind::Clear;
+        d.color = c;
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), 255);
     SDL_RenderClear(renderer_);
 }
@@ -122,6 +163,14 @@ void RenderContext::DrawTexture(Texture* texture, const Affine2D& world, const T
 }
 
 void RenderContext::DrawTexturePixels(Texture* texture, const Affine2D& localToPixel, const TextureDraw& d) {
+    if (recording_) {
+        DrawCommand& c = recording_->emplace_back();
+        c.kind = DrawCommand::Kind::Texture;
+        c.texture = texture;
+        c.toPixel = localToPixel;
+        c.draw = d;
+        return;
+    }
     if (!texture || d.tint.a <= 0 || d.uv.width <= 0 || d.uv.height <= 0) return;
     if (std::fabs(d.size.x) < 1e-6f || std::fabs(d.size.y) < 1e-6f) return;
     // Flips mirror about the pivot, which is the local origin.
@@ -243,6 +292,14 @@ void RenderContext::DrawTexturePixels(Texture* texture, const Affine2D& localToP
 }
 
 void RenderContext::DrawRect(Rect r, Color c, bool filled) {
+    if (recording_) {
+        DrawCommand& d = recording_->emplace_back();
+        d.kind = DrawCommand::Kind::Rect;
+        d.rect = r;
+        d.color = c;
+        d.filled = filled;
+        return;
+    }
     const Vector2 a = WorldToPixel({r.x, r.y}), b = WorldToPixel({r.x + r.width, r.y + r.height});
     const SDL_FRect px{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -252,6 +309,14 @@ void RenderContext::DrawRect(Rect r, Color c, bool filled) {
 }
 
 void RenderContext::DrawLine(Vector2 from, Vector2 to, Color c) {
+    if (recording_) {
+        DrawCommand& d = recording_->emplace_back();
+        d.kind = DrawCommand::Kind::Line;
+        d.from = from;
+        d.to = to;
+        d.color = c;
+        return;
+    }
     const Vector2 a = WorldToPixel(from), b = WorldToPixel(to);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "platform/engine/Log.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/UI.h"
@@ -66,6 +67,7 @@ std::unique_ptr<RenderTarget> RenderTarget::OpenHeadless(int width, int height) 
 RenderTarget::~RenderTarget() {
     if (renderer_) {
         TextureCache::ReleaseNative(renderer_);
+        Renderer::ReleaseTextures(renderer_);
         UI::ReleaseTextures(renderer_);
         SDL_DestroyRenderer(renderer_);
     }

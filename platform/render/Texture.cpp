@@ -288,5 +288,10 @@ void ReleaseNative(SDL_Renderer* renderer) {
 void SetScreenFormat(unsigned format) { gScreenFormat = format; }
 unsigned ScreenFormat() { return gScreenFormat; }
 
-void Clear() { Cache().clear(); }
+unsigned long long gGeneration = 0;
+void Clear() {
+    Cache().clear();
+    ++gGeneration;
+}
+unsigned long long Generation() { return gGeneration; }
 }  // namespace TextureCache

@@ -104,4 +104,6 @@ void ReleaseNative(SDL_Renderer* renderer);
 void SetScreenFormat(unsigned format);
 unsigned ScreenFormat();
 void Clear();  // forget every texture (tests, asset reloads)
+// Counts Clear calls: a texture pointer kept from an older generation may name another picture.
+unsigned long long Generation();
 }  // namespace TextureCache
