@@ -5,6 +5,7 @@
 #include "core/Modules.h"
 #include "persistence/DateText.h"
 #include "platform/services/desktop/DesktopServices.h"
+#include "platform/purchasing/Purchasing.h"
 
 namespace {
 template <class T>
@@ -58,12 +59,21 @@ std::string UsageText() {
            "  --debug-bananas N:FRAME  lay N bananas in a row ahead of the hero at frame FRAME\n"
            "  --debug-stock TYPE:N     the run starts owning N of item TYPE (Magnet, X2Banana, Protect, Reborn)\n"
            "  --language CODE   choose the language (EN, VN) as the language box would, then start\n"
+           "  --server URL      the game's web server (more games), e.g. http://127.0.0.1:8080/\n"
            "  --now \"YYYY-MM-DD HH:MM:SS\"  the game's local date and time at start; it runs on from\n"
            "                    there with the game's real time (days, the daily reward, the wheel's hour)\n"
+           "  --goto NAME       after Boot has made the managers, go to scene NAME (Menu, Chapter, Shop, ...)\n"
+           "  --debug-levels N  the save holds levels 1..N finished (3, 2, 1 stars in turn) and N+1 open\n"
+           "  --from-boot       with --autoplay: start at Boot and go through the menus to the level (or,\n"
+           "                    with --endless, the endless button) and back to the chapter screen\n"
            "  --events FILE     write the analytics events log (JSON lines) to FILE\n"
            "  --ads MODE        every rewarded video: finished, skipped, failed, or none ready\n"
            "                    (headless default: none; in a window the player decides)\n"
            "  --games-service signin|fail  whether the local games-service player signs in (default signin)\n"
+           "  --store-answer MODE  how the test store answers a purchase: ask (a buy/cancel dialog),\n"
+           "                    approve, cancel, fail:REASON (UserCancelled, ProductUnavailable,\n"
+           "                    PaymentDeclined, AlreadyOwned, ...) or never (default: ask, headless approve)\n"
+           "  --store-ready S   the test store becomes ready S real seconds after start (default 1)\n"
            "  --help            this text\n";
 }
 
@@ -147,9 +157,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             cl.debugStocks.push_back({*item, count});
         } else if (a == "--language") {
             if (!value(cl.language) || cl.language.empty()) return {std::nullopt, "--language needs a code, e.g. VN"};
+        } else if (a == "--server") {
+            if (!value(cl.server) || !(cl.server.starts_with("http://") || cl.server.starts_with("https://")))
+                return {std::nullopt, "--server needs an http:// or https:// address, e.g. http://127.0.0.1:8080/"};
+            if (!cl.server.ends_with("/")) cl.server += '/';
         } else if (a == "--now") {
             if (!value(cl.now) || !DateText::Parse(cl.now))
                 return {std::nullopt, "--now needs a local date and time \"YYYY-MM-DD HH:MM:SS\", e.g. \"2024-03-05 10:00:00\""};
+        } else if (a == "--goto") {
+            if (!value(cl.gotoScene) || cl.gotoScene.empty()) return {std::nullopt, "--goto needs a scene name, e.g. Chapter"};
+        } else if (a == "--debug-levels") {
+            if (!value(v) || !ParseNumber(v, cl.debugLevels) || cl.debugLevels < 0 || cl.debugLevels > 72)
+                return {std::nullopt, "--debug-levels needs a number of finished levels from 0 to 72"};
+        } else if (a == "--from-boot") {
+            cl.fromBoot = true;
         } else if (a == "--events") {
             if (!value(cl.eventsFile) || cl.eventsFile.empty()) return {std::nullopt, "--events needs a file"};
         } else if (a == "--ads") {
@@ -158,6 +179,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--games-service") {
             if (!value(cl.gamesService) || !DesktopServices::IsGamesServiceMode(cl.gamesService))
                 return {std::nullopt, "--games-service needs signin or fail"};
+        } else if (a == "--store-answer") {
+            PurchaseFailureReason reason;
+            if (!value(cl.storeAnswer) ||
+                !(cl.storeAnswer == "ask" || cl.storeAnswer == "approve" || cl.storeAnswer == "cancel" ||
+                  cl.storeAnswer == "never" ||
+                  (cl.storeAnswer.rfind("fail:", 0) == 0 && PurchaseFailureReasonFromName(cl.storeAnswer.substr(5), reason))))
+                return {std::nullopt, "--store-answer needs ask, approve, cancel, never or fail:REASON, e.g. fail:PaymentDeclined"};
+        } else if (a == "--store-ready") {
+            if (!value(v) || !ParseNumber(v, cl.storeReadyDelay) || cl.storeReadyDelay < 0)
+                return {std::nullopt, "--store-ready needs a number of seconds, 0 or more"};
         } else if (a == "--record" || a == "--replay" || a == "--trace") {
             std::string& file = a == "--record" ? cl.recordFile : a == "--replay" ? cl.replayFile : cl.traceFile;
             if (!value(file) || file.empty()) return {std::nullopt, a + " needs a file"};
@@ -167,6 +198,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (cl.noSave && !cl.dataDir.empty()) return {std::nullopt, "--no-save and --data-dir both choose the store; give one"};
     if (cl.level > 0 && cl.endless) return {std::nullopt, "--level and --endless choose different runs; give one"};
+    if (cl.fromBoot && !cl.autoplay) return {std::nullopt, "--from-boot goes with --autoplay"};
+    if (cl.fromBoot && cl.level > 0) return {std::nullopt, "--from-boot plays the level the menus lead to; leave out --level"};
+    if (!cl.gotoScene.empty() && (cl.level > 0 || cl.endless || cl.fromBoot))
+        return {std::nullopt, "--goto and a run (--level, --endless, --from-boot) both choose the first screen; give one"};
     if (cl.autoplay && !cl.replayFile.empty())
         return {std::nullopt, "--autoplay and --replay both play the run; give one"};
     if (!cl.recordFile.empty() && cl.recordFile == cl.replayFile)

@@ -40,13 +40,23 @@ struct CommandLine {
     struct DebugStock { TypeItemBuy item; int count; };
     std::vector<DebugStock> debugStocks;  // --debug-stock TYPE:N: the run starts owning N of that item
     std::string language;      // --language CODE: stored as the chosen language before start-up
+    std::string server;        // --server URL: the game's web server (the "scoreServerBase" setting)
     std::string now;           // --now "YYYY-MM-DD HH:MM:SS": the run's clock starts there (empty: the device's)
     // Services.
     std::string eventsFile;    // --events FILE: the events log goes here
     std::string ads;           // --ads finished|skipped|failed|none: what every rewarded video does
     std::string gamesService = "signin";  // --games-service signin|fail: the local player's sign-in
+    std::string storeAnswer;   // --store-answer MODE: how the test store answers purchases
+    float storeReadyDelay = -1;  // --store-ready S: seconds until the test store is ready (-1: the setting)
 
-    bool scripted() const { return level > 0 || endless || autoplay || !replayFile.empty(); }
+    // The menus around the run.
+    std::string gotoScene;     // --goto NAME: after Boot made the managers, go to scene NAME
+    int debugLevels = -1;      // --debug-levels N: levels 1..N finished (stars 3, 2, 1 in turn), N+1 open
+    bool fromBoot = false;     // --from-boot: the autoplayer starts at Boot and goes through the menus
+
+    bool scripted() const {
+        return level > 0 || endless || autoplay || !replayFile.empty() || !gotoScene.empty() || fromBoot;
+    }
 };
 
 struct ParseResult {

@@ -67,6 +67,8 @@ std::unique_ptr<ScriptedRun> ScriptedRun::Create(const CommandLine& o, std::stri
     r->stocks_ = o.debugStocks;
     if (o.level > 0) r->run_ = RunChoice{false, o.level};
     if (o.endless) r->run_ = RunChoice{true, 1};
+    r->goto_ = o.gotoScene;
+    r->fromBoot_ = o.fromBoot;
     if (!o.replayFile.empty()) {
         RecordingParse parsed = ReadRecordingFile(o.replayFile);
         if (!parsed.recording) {
@@ -91,9 +93,11 @@ std::unique_ptr<ScriptedRun> ScriptedRun::Create(const CommandLine& o, std::stri
         }
     }
     if (o.autoplay) {
-        if (!r->run_) r->run_ = RunChoice{false, 1};
+        if (!r->run_ && !o.fromBoot) r->run_ = RunChoice{false, 1};
         r->bot_ = std::make_unique<AutoPlayer>();
         r->pilot_ = std::make_unique<ScreenPilot>(o.autoplayRevive ? ScreenPilot::Revive::Yes : ScreenPilot::Revive::No);
+        // Through the menus: the endless button, or the first open level the chapter screen shows.
+        if (o.fromBoot) r->pilot_->GoThroughMenus(o.endless);
     }
 
     auto open = [&](std::ofstream& out, const std::string& path, const char* what) {
@@ -160,8 +164,7 @@ void ScriptedRun::Record(const RecordedEvent& e) {
     if (record_.is_open()) record_ << RecordedEventText(e);
 }
 
-// The scripted run skips the menus. Once the "Loading" scene exists, load it here instead,
-// so the run starts the way the level select starts it.
+// The scripted run skips the menus (unless it goes from Boot) and starts play at once.
 void ScriptedRun::StartRun() {
     Modules::runEndless = run_->endless;
     if (!run_->endless) Modules::levelRun = run_->level;
@@ -173,7 +176,8 @@ void ScriptedRun::StartRun() {
 
 void ScriptedRun::BeforeFrame(int frame, float& dt) {
     // Boot has made the persistent managers (they wake as it loads); the run replaces it.
-    if (frame == 1 && run_) StartRun();
+    if (frame == 1 && run_ && !fromBoot_) StartRun();
+    else if (frame == 1 && !goto_.empty()) SceneManager::LoadSceneNow(goto_);
     if (replay_) {
         const auto& events = replay_->events;
         for (; replayNext_ < events.size() && events[replayNext_].frame <= frame; ++replayNext_) {
@@ -222,7 +226,9 @@ void ScriptedRun::DebugActions(int frame) {
 bool ScriptedRun::AfterFrame(int frame) {
     framesRun_ = frame;
     last_ = SampleHero();
-    if (!last_.present) return true;
+    // In the menus there is no hero; the pilot may be done there.
+    if (!last_.present) return !(headless_ && pilot_ && pilot_->Done());
+    metres_ = last_.metres;  // kept for the summary once the run's scene is gone
     if (trace_.is_open())
         trace_ << frame << ' ' << ExactFloatText(last_.position.x) << ' ' << ExactFloatText(last_.position.y) << ' '
                << (last_.state.empty() ? "-" : last_.state) << (last_.onVine ? "+vine" : "") << '\n';
@@ -251,7 +257,7 @@ RunSummary ScriptedRun::Finish(int frameLimit) {
     RunSummary s;
     s.run = run_;
     s.frames = framesRun_;
-    s.metres = last_.metres;
+    s.metres = metres_;
     s.ended = ended_ != RunEnd::None ? ended_
               : frameLimit >= 0 && framesRun_ >= frameLimit ? RunEnd::FramesRanOut
                                                              : RunEnd::Quit;

@@ -57,6 +57,8 @@ private:
     void DebugActions(int frame);
 
     std::optional<RunChoice> run_;
+    std::string goto_;       // the first screen after Boot, when no run is chosen
+    bool fromBoot_ = false;  // the pilot goes through the menus to its run
     unsigned long long seed_ = 1;
     bool headless_ = false;
     std::optional<InputRecording> replay_;
@@ -73,5 +75,6 @@ private:
     std::string recordPath_, tracePath_;
     int framesRun_ = 0;
     HeroSample last_;
+    int metres_ = 0;
     RunEnd ended_ = RunEnd::None;
 };

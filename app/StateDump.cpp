@@ -10,6 +10,8 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "ui/ButtonChapter.h"
+#include "ui/PageChapter.h"
 #include "player/PlayerController.h"
 
 namespace {
@@ -80,6 +82,25 @@ json ManagerState() {
 }
 
 // The run's popups that are on screen, by object name.
+// What the chapter screen shows: the page, and each level button's filled stars and lock.
+json ChapterState() {
+    const PageChapter* chapter = PageChapter::Instance;
+    if (!chapter) return nullptr;
+    json levels = json::array();
+    for (const GameObject* b : chapter->LevelButtons()) {
+        const auto* level = b->GetComponent<ButtonChapter>();
+        int stars = 0;
+        if (const GameObject* holder = level->starContain.Get(); holder && holder->activeSelf())
+            for (size_t k = 0; k < holder->childCount(); ++k) {
+                const GameObject* slot = holder->GetChild(k);
+                if (slot->childCount() > 0 && slot->GetChild(0)->activeSelf()) ++stars;
+            }
+        const GameObject* lock = level->lock.Get();
+        levels.push_back({{"level", level->codeLevel}, {"stars", stars}, {"locked", lock && lock->activeSelf()}});
+    }
+    return {{"pageSelect", chapter->pageSelect}, {"levels", levels}};
+}
+
 json ShownPopups() {
     json shown = json::array();
     for (const char* name : {"boxPause", "boxSaveMe", "boxBuyCoin", "PopupSpin", "formCompleteLevel",
@@ -97,6 +118,7 @@ nlohmann::json StateDump() {
             {"modules", ModulesState()},
             {"pagePlay", PageState()},
             {"hero", HeroState()},
+            {"pageChapter", ChapterState()},
             {"dataManager", ManagerState()},
             {"popups", ShownPopups()}};
 }

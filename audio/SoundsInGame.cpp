@@ -22,6 +22,9 @@ void SoundsInGame::Start() {
     auto* back = fx->AddComponent<AudioSource>();
     back->playOnAwake = false;
     sourceBack = back;
+    // The track is drawn apart from the game's generator, so the music never changes a
+    // seeded run; the same seed still gives the same tracks.
+    trackDraw_.value.seed(static_cast<std::minstd_rand::result_type>(Random::CurrentSeed() % 2147483646 + 1));
     ChangeSound(false);
     if (SoundController::Instance) SoundController::Instance->ChangeMusic(false);
 }
@@ -43,7 +46,7 @@ void SoundsInGame::ChangeSound(bool special) {
         AudioSource* source = sourceBack.Get();
         if (!source) return;
         AudioClipRef next = backSpecialClip;
-        if (!isSpecial) next = backClips.empty() ? nullptr : backClips[Random::Range(static_cast<int>(backClips.size()))];
+        if (!isSpecial) next = backClips.empty() ? nullptr : backClips[(*trackDraw_)() % backClips.size()];
         source->clip = next;
         source->loop = true;
         source->SetVolume(0);

@@ -8,6 +8,7 @@
 //
 // Data: {"type": "SoundsInGame", "backClips": ["Sounds/music_play_1", ...],
 //        "backSpecialClip": "Sounds/music_special"}
+#include <random>
 #include <string>
 #include <vector>
 
@@ -45,4 +46,5 @@ public:
 
 private:
     Transient<TimerHandle> switch_;  // the track change waiting out the fade
+    Transient<std::minstd_rand> trackDraw_;
 };

@@ -2,11 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Modules.h"
+#include "core/PopupActions.h"
 #include "localization/LineTable.h"
 #include "localization/Lines.h"
 #include "platform/data/Fields.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/UIText.h"
+#include "ui/BoxLevelWar.h"
+#include "ui/LoadingSceneManager.h"
 
 REGISTER_COMPONENT(BoxLevelInfo);
 
@@ -24,6 +28,17 @@ void BoxLevelInfo::ReadFields(const nlohmann::json& j) {
 void BoxLevelInfo::SetLevel(int level) {
     UIText* label = textLevel.Get();
     if (label && !LineTable::Draw(label, Lines::LevelCaption, level)) label->SetText("Level " + std::to_string(level));
+}
+
+void BoxLevelInfo::ButPlayClick() {
+    Modules::runEndless = false;
+    SceneManager::LoadScene(Key_Const::Loading);
+    PopupActions::Click();
+}
+
+void BoxLevelInfo::ButCloseClick() {
+    PlayBoxState(gameObject(), "MessageBoxClose");
+    PopupActions::Click();
 }
 
 std::vector<GameObject*> BoxLevelInfo::Rows() const {

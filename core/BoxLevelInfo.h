@@ -28,6 +28,9 @@ public:
 
     // Shows the title of level `level`: line-table line 15 when a table is loaded.
     void SetLevel(int level);
+    // On the chapter screen: start the level chosen (levelRun) through "Loading", or close.
+    void ButPlayClick();
+    void ButCloseClick();
     // The goal rows shown now (the template and rows being removed left out).
     std::vector<GameObject*> Rows() const;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/ChapterLook.h"
 #include "core/Modules.h"
 #include "platform/render/Camera.h"
 #include "platform/physics/Collision2D.h"
@@ -100,6 +101,16 @@ float GroundController::HeroX(bool& found) {
     return hero ? hero->transform().position().x : 0;
 }
 
+// The endless run changes look with each new recipe: the backdrop turns as the first piece
+// of the recipe comes into view; a campaign level keeps its chapter's.
+void GroundController::DressPiece(GameObject* piece) {
+    const ChapterLook& look = RunEndless() ? ChapterLooks::OfEndlessRecipe(endlessRecipe) : ChapterLooks::OfLevel(Modules::levelRun);
+    ChapterLooks::Dress(piece, look);
+    if (dressedIn_ == &look) return;
+    if (dressedIn_ && Camera::main()) ChapterLooks::DressBackdrop(Camera::main()->gameObject(), look);
+    dressedIn_ = &look;
+}
+
 void GroundController::LateUpdate() {
     bool haveHero = false;
     const float heroX = HeroX(haveHero);
@@ -118,6 +129,7 @@ void GroundController::LateUpdate() {
         const float x = Place(*choice);
         GameObject* piece = GameObject::Instantiate(source, gameObject());
         piece->transform().SetPosition(Vector3{x, 0, 0});
+        DressPiece(piece);
         if (!piece->activeSelf()) piece->SetActive(true);
     }
     if (PieceCount() >= 3) GameObject::Destroy(Piece(0));

@@ -13,6 +13,8 @@
 
 struct Collision2D;
 
+struct ChapterLook;
+
 class GroundController : public ComponentT<GroundController>, public LevelSequence {
 public:
     static inline GroundController* Instance = nullptr;
@@ -44,6 +46,8 @@ public:
 private:
     bool IsTemplate(const GameObject* g) const;
     float HeroX(bool& found);
+    void DressPiece(GameObject* piece);
 
     Transient<Handle<GameObject>> hero_;
+    const ChapterLook* dressedIn_ = nullptr;  // the look of the last piece laid
 };

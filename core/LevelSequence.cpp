@@ -83,6 +83,7 @@ std::optional<PieceChoice> LevelSequence::DrawPiece() {
         if (current >= static_cast<int>(map.size())) {
             if (runEndless_) {
                 endLessLevel = std::min(endLessLevel + 1, static_cast<int>(data_.maps.size()) - 1);
+                ++endlessRecipe;
                 mapString = MapInitialization(endLessLevel);
                 map = LevelText::Split(mapString);
                 current = 0;

@@ -49,6 +49,7 @@ public:
     int current = -1;               // next entry of `map`; -1: no sequence (none, or used up)
     std::vector<std::string> map;
     int endLessLevel = 0;
+    int endlessRecipe = 0;          // how many recipes the endless run has moved on since its first
     float mapLenght = 0;            // the campaign level's pieces plus the start ground
     float endPos = 0;               // centre of the first end piece; 0 until placed
 

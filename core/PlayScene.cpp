@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <string>
 
+#include "audio/SoundsInGame.h"
 #include "core/BGPrallax.h"
 #include "core/CameraFollow.h"
+#include "core/ChapterLook.h"
 #include "core/GroundController.h"
 #include "core/LevelData.h"
 #include "core/PlayScreen.h"
@@ -87,10 +89,12 @@ void BuildPlay(Scene&) {
     camera->AddComponent<AudioListener>();
     camera->AddComponent<CameraFollow>()->offset = {kCameraLead, 0};
     Backdrop(camera);
+    ChapterLooks::DressBackdrop(camera, ChapterLooks::OfRun());
 
     float startLength = LevelSequence::kStartLength;
     GameObject* start = LoadPiece(data.firstGround, nullptr, "StartGround", startLength);
     start->transform().SetPosition(Vector3{LevelSequence::kStartCentre, 0, 0});
+    ChapterLooks::Dress(start, ChapterLooks::OfRun());
 
     GameObject* root = GameObject::Create("GroundController");
     auto* stream = root->AddComponent<GroundController>();
@@ -114,6 +118,8 @@ void BuildPlay(Scene&) {
     stream->endLessLevel = data.endLessLevel;
 
     BuildPlayScreen();
+    // The run's own music; the menu music fades out while it lives.
+    GameObject::Create("SoundsInGame")->AddComponent<SoundsInGame>();
     BuildWave(nullptr);
     BuildHero(nullptr);
 }

@@ -8,33 +8,11 @@
 #include "platform/data/Fields.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
-#include "platform/ui/UIRect.h"
+#include "ui/ButtonList.h"
 #include "ui/UIButton.h"
 
 REGISTER_COMPONENT(BoxLanguage);
 
-namespace {
-// Children that stay past this frame: buttons destroyed by a reopening are gone
-// only at its end, and must not count as positions.
-std::vector<GameObject*> LiveChildren(const GameObject* parent) {
-    std::vector<GameObject*> out;
-    for (size_t i = 0; i < parent->childCount(); ++i)
-        if (!parent->GetChild(i)->IsDestroyPending()) out.push_back(parent->GetChild(i));
-    return out;
-}
-
-void PlaceBeside(const GameObject* first, GameObject* copy, size_t position, float spacing) {
-    const auto* rect = first->GetComponent<UIRect>();
-    auto* copyRect = copy->GetComponent<UIRect>();
-    if (rect && copyRect) {
-        const float width = rect->IsLaidOut() ? rect->size().x : rect->sizeDelta.x;
-        copyRect->anchoredPosition = rect->anchoredPosition + Vector2{position * (width + spacing), 0};
-    } else {
-        const Vector3 at = first->transform().localPosition();
-        copy->transform().SetLocalPosition({at.x + position * spacing, at.y, at.z});
-    }
-}
-}  // namespace
 
 GameObject* BoxLanguage::Container() const {
     GameObject* container = containFlag.empty() ? nullptr : gameObject()->FindChild(containFlag);
@@ -55,7 +33,7 @@ void BoxLanguage::CallStart() {
     codeConfirm = Modules::codeLanguage;
     GameObject* container = Container();
     if (!container) return;
-    const std::vector<GameObject*> children = LiveChildren(container);
+    const std::vector<GameObject*> children = ButtonList::LiveChildren(container);
     if (children.empty()) {
         Log::Error("language box '" + gameObject()->name + "': '" + containFlag + "' has no flag button template");
         return;
@@ -66,7 +44,7 @@ void BoxLanguage::CallStart() {
 
     for (size_t i = 0; i < Modules::listFlag.size(); ++i) {
         GameObject* button = i == 0 ? first : GameObject::Instantiate(first, container);
-        if (i > 0) PlaceBeside(first, button, i, flagSpacing);
+        if (i > 0) ButtonList::Place(first, button, i, 0, flagSpacing);
         auto* flag = button->GetComponent<ButtonFlag>();
         if (!flag) {
             Log::Error("language box '" + gameObject()->name + "': the flag button template has no ButtonFlag");
@@ -93,7 +71,7 @@ void BoxLanguage::ButFlagClick(const std::string& data) {
     codeConfirm = data.substr(semicolon + 1);
     GameObject* container = Container();
     if (!container) return;
-    const std::vector<GameObject*> children = LiveChildren(container);
+    const std::vector<GameObject*> children = ButtonList::LiveChildren(container);
     for (size_t position = 0; position < children.size(); ++position)
         if (auto* flag = children[position]->GetComponent<ButtonFlag>())
             flag->ShowSelect(static_cast<int>(position) == index);

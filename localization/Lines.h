@@ -72,8 +72,24 @@ constexpr int RateText = 138;
 constexpr int ComingSoon = 139;       // a popup still to come
 constexpr int TutorialFirst = 140;    // what each tutorial page shows, one line a page
 constexpr int TutorialPage = 144;     // "[?]" = "2 / 4"
+constexpr int SettingTitle = 145;  // the settings popup and its boxes
+constexpr int SettingSound = 146;
+constexpr int SettingMusic = 147;
+constexpr int SettingLanguage = 148;
+constexpr int SettingCredits = 149;
+constexpr int SettingMoreGames = 150;
+constexpr int SettingSignIn = 151;
+constexpr int CreditsTitle = 152;
+constexpr int CreditsCode = 153;
+constexpr int CreditsArt = 154;
+constexpr int CreditsSound = 155;
+constexpr int CreditsThanks = 156;
+constexpr int MoreGamesTitle = 157;
+constexpr int MoreGamesWait = 158;
+constexpr int RateUsTitle = 159;
+constexpr int RateUsText = 160;
 constexpr int ScreenFirst = PauseTitle;
-constexpr int ScreenLast = TutorialPage;
+constexpr int ScreenLast = RateUsText;
 
 // Task title, "[?]" = the task's step in its chain.
 constexpr int TaskTitle(TypeTask kind) { return TaskFirst + 2 * static_cast<int>(kind); }

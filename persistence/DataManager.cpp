@@ -11,6 +11,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "progression/Spin.h"
 #include "services/AdsManager.h"
 
 REGISTER_COMPONENT(DataManager);
@@ -36,6 +37,7 @@ void DataManager::Awake() {
         KeepAcrossScenes(gameObject());
     }
     Modules::GetSaveData();
+    Spin::PayPendingCoins();  // a wheel's banana prize the last run was killed before paying
     Modules::myFBController = gameObject();
     Modules::myAdController = gameObject();
     SetBonusNewDay();

@@ -17,7 +17,7 @@
 #include "platform/ui/UIPointer.h"
 #include "platform/ui/UIText.h"
 #include "progression/MenuCalls.h"
-#include "progression/Rewards.h"
+#include "progression/Prizes.h"
 
 REGISTER_COMPONENT(DailyButton);
 REGISTER_COMPONENT(DailyrewardController);
@@ -38,7 +38,7 @@ int DailyButton::Day() const {
 void DailyButton::Awake() {
     if (const int day = Day()) {
         const DailyReward& r = kDailyRewards[day - 1];
-        if (auto* icon = UI::Find<UIImage>(gameObject(), "Icon")) icon->SetSprite(Rewards::Sprite(r.kind));
+        if (auto* icon = UI::Find<UIImage>(gameObject(), "Icon")) icon->SetSprite(Prizes::Sprite(r.kind));
         if (auto* count = UI::Find<UIText>(gameObject(), "Count")) count->SetText("x" + std::to_string(r.count));
         if (auto* title = UI::Find<UIText>(gameObject(), "Title")) {
             title->SetText("Day " + std::to_string(day));
@@ -71,7 +71,7 @@ void DailyButton::ActionReward() {
     PopupActions::Click();
     {
         SaveLoadData::Batch claim;
-        Rewards::Grant(kDailyRewards[day - 1].kind, kDailyRewards[day - 1].count);
+        Prizes::Grant(kDailyRewards[day - 1].kind, kDailyRewards[day - 1].count);
         KeyValueStore& store = Store::Get();
         SaveLoad::SaveDayFlag(kDayKeys[day - 1], true);
         if (day == 7) ClearDaily();

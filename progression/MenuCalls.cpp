@@ -1,10 +1,25 @@
 #include "progression/MenuCalls.h"
 
 #include "platform/engine/Log.h"
+#include "platform/ui/UIText.h"
+#include "ui/PageMenu.h"
 
 namespace MenuCalls {
-void CheckDailyReward() { Log::Info("no main menu: its daily badge is not redrawn"); }
-void CheckAchivement() { Log::Info("no main menu: its task badge is not redrawn"); }
-void ShowPopup_buyCoin() { Log::Info("no main menu: its coin box cannot open"); }
-UIText* TimeCountdownLabel() { return nullptr; }
+namespace {
+PageMenu* Menu(const char* what) {
+    if (!PageMenu::Instance) Log::Info(std::string("no main menu: ") + what);
+    return PageMenu::Instance;
+}
+}  // namespace
+
+void CheckDailyReward() {
+    if (PageMenu* m = Menu("its daily badge is not redrawn")) m->CheckDailyReward();
+}
+void CheckAchivement() {
+    if (PageMenu* m = Menu("its task badge is not redrawn")) m->CheckAchivement();
+}
+void ShowPopup_buyCoin() {
+    if (PageMenu* m = Menu("its coin box cannot open")) m->ShowPopup_buyCoin();
+}
+UIText* TimeCountdownLabel() { return PageMenu::Instance ? PageMenu::Instance->txtTimeCountdownSpin.Get() : nullptr; }
 }  // namespace MenuCalls

@@ -7,6 +7,8 @@
 #include "persistence/SaveLoad.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "progression/Spin.h"
+#include "ui/PageMenu.h"
 
 namespace {
 void Bananas() {
@@ -25,9 +27,22 @@ void Reborn() {
     page->RebornPlayer();
 }
 
-void PlayWheel() { Time::timeScale = 0.0001f; }
+// The wheel the video was watched for gets its free-spin button back.
+void WheelSpinBack(GameObject* wheel, const char* which) {
+    Spin* spin = wheel ? wheel->GetComponent<Spin>() : nullptr;
+    if (spin) spin->SetButtonAdsReward();
+    else Log::Error(std::string("Rewards: a wheel video ended with no ") + which + " wheel; no spin");
+}
 
-void MenuWheel() { Time::timeScale = 1; }
+void PlayWheel() {
+    Time::timeScale = 0.0001f;
+    WheelSpinBack(PagePlay::Instance ? PagePlay::Instance->PopupSpin.Get() : nullptr, "play");
+}
+
+void MenuWheel() {
+    Time::timeScale = 1;
+    WheelSpinBack(PageMenu::Instance ? PageMenu::Instance->Popup_LuckySpin.Get() : nullptr, "menu");
+}
 }  // namespace
 
 namespace Rewards {

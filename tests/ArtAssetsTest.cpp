@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "core/ChapterLook.h"
 #include "platform/render/Image.h"
 #include "platform/data/Resources.h"
 #include "platform/anim/Skeleton.h"
@@ -121,20 +122,25 @@ TEST(ArtAssetsTest, BackdropAndGroundTile) {
         bool acrossX, acrossY;  // tiles side by side / one above the other
         bool opaqueEdges;       // filled to its edges: no soft seam between tiles
     };
-    const Case cases[] = {
-        {"Sprites/Background/far.svg", 1920, 1080, true, false, true},
-        {"Sprites/Background/middle.svg", 1920, 1080, true, false, false},
-        {"Sprites/Background/near.svg", 1920, 1080, true, false, false},
-        {"Sprites/Ground/grass_top.svg", 100, 100, true, false, true},
-        {"Sprites/Ground/dirt.svg", 100, 100, true, true, true},
-        {"Sprites/Ground/stone_wall.svg", 100, 100, true, true, true},
+    std::vector<Case> cases;
+    // Every chapter's look: its backdrop layers and its ground tiles.
+    for (const ChapterLook& look : ChapterLooks::All()) {
+        cases.push_back({look.backdrop[0], 1920, 1080, true, false, true});
+        cases.push_back({look.backdrop[1], 1920, 1080, true, false, false});
+        cases.push_back({look.backdrop[2], 1920, 1080, true, false, false});
+        cases.push_back({look.grass, 100, 100, true, false, true});
+        cases.push_back({look.dirt, 100, 100, true, true, true});
+        cases.push_back({look.wall, 100, 100, true, true, true});
+        cases.push_back({look.platform, 100, 40, true, false, false});
+    }
+    const Case shared[] = {
         {"Sprites/Ground/water_surface.svg", 100, 100, true, false, false},
         {"Sprites/Ground/water.svg", 100, 100, true, true, false},
-        {"Sprites/Ground/platform_wood.svg", 100, 40, true, false, false},
         {"Sprites/Ground/vine.svg", 40, 100, false, true, false},
         {"Sprites/Obstacles/river.svg", 100, 170, true, false, false},
         {"Sprites/Obstacles/bridge_plank.svg", 100, 35, true, false, false},
     };
+    cases.insert(cases.end(), std::begin(shared), std::end(shared));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto img = Image::Decode(c.name);
@@ -177,7 +183,7 @@ TEST(ArtAssetsTest, PicturesUseOnlyWhatTheRasteriserDraws) {
     std::vector<std::string> files;
     for (const char* folder : {"Sprites/Hero", "Sprites/Background", "Sprites/Ground", "Sprites/Items",
                                "Sprites/Obstacles", "Sprites/Enemies", "Sprites/Mounts", "Sprites/Effects",
-                               "Sprites/World"})
+                               "Sprites/World", "Sprites/Looks"})
         for (const auto& f : art::SvgFilesUnder(folder)) files.push_back(f);
     EXPECT_GE(files.size(), 150u);
     for (const auto& name : files) {

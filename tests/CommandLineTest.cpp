@@ -12,6 +12,12 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
         {{"--seed", "1x"}, false},
         {{"--data-dir"}, false},
         {{"--bogus"}, false},
+        {{"--autoplay", "--from-boot", "--endless"}, true},
+        {{"--from-boot"}, false},  // the menus are pressed by the autoplayer
+        {{"--autoplay", "--from-boot", "--level", "3"}, false},
+        {{"--goto", "Chapter", "--debug-levels", "14"}, true},
+        {{"--goto", "Chapter", "--level", "2"}, false},
+        {{"--debug-levels", "73"}, false},
         {{"--scene"}, false},
         {{"--dump-state"}, false},
         {{"--size", "640x"}, false},

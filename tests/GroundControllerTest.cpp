@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ChapterLook.h"
 #include "core/GroundController.h"
 #include "MarkerRunner.h"
 #include "core/Modules.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Collision2D.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace {
 
@@ -231,4 +233,39 @@ TEST_F(GroundControllerTest, AHiddenHeroIsNoLongerFollowed) {
     stand->GetComponent<MarkerRunner>()->speed = 0;
     for (int f = 0; f < 200 && stream->lastX < before + 190; ++f) Engine::Frame(kFrame);
     EXPECT_GE(stream->lastX, before + 190) << "the stream caught up with the stand-in";
+}
+
+// One piece a recipe: each new recipe of the endless run dresses its piece, and turns the
+// backdrop, in the next chapter's look.
+TEST_F(GroundControllerTest, EndlessRunWalksThroughTheChapterLooks) {
+    Build({{20, 20, 20}, {"1", "2", "3"}, {"1;0;0", "0;1;0", "0;0;1"}, 0, {}}, true, 1);
+    const ChapterLook& jungle = ChapterLooks::All()[0];
+    for (size_t k = 0; k < stream->parentGround->childCount(); ++k)
+        stream->parentGround->GetChild(k)->FindChild("Floor")->AddComponent<SpriteRenderer>()->sprite = jungle.grass;
+    GameObject* camera = GameObject::FindWithTag("MainCamera");
+    GameObject* backdrop = GameObject::Create("Background", camera);
+    for (const char* layer : {"Far", "Middle", "Near"})
+        GameObject::Create(layer, backdrop)->AddComponent<SpriteRenderer>()->sprite = "unset";
+
+    std::vector<std::string> worn, far;
+    ObjectId newest = 0;
+    for (int f = 0; f < 60 * 60 && worn.size() < 10; ++f) {
+        Engine::Frame(kFrame);
+        if (stream->PieceCount() == 0) continue;
+        GameObject* last = stream->Piece(stream->PieceCount() - 1);
+        if (last->Id() == newest) continue;
+        newest = last->Id();
+        worn.push_back(last->FindChild("Floor")->GetComponent<SpriteRenderer>()->sprite);
+        far.push_back(backdrop->FindChild("Far")->GetComponent<SpriteRenderer>()->sprite);
+    }
+    ASSERT_EQ(worn.size(), 10u);
+    for (size_t n = 0; n < worn.size(); ++n) {
+        const ChapterLook& look = ChapterLooks::OfEndlessRecipe(static_cast<int>(n));
+        EXPECT_EQ(worn[n], look.grass) << "recipe " << n;
+        // The scene builds the first recipe's backdrop; the stream turns it when the look changes.
+        if (n > 0 && &look != &ChapterLooks::OfEndlessRecipe(static_cast<int>(n) - 1))
+            EXPECT_EQ(far[n], look.backdrop[0]) << "recipe " << n;
+    }
+    EXPECT_NE(worn[1], worn[2]);
+    EXPECT_EQ(worn[4], ChapterLooks::All()[2].grass);
 }

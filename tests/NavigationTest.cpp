@@ -6,7 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "core/BoxPause.h"
+#include "core/FormCompleteLevel.h"
+#include "core/FormFailedLevel.h"
 #include "core/Modules.h"
+#include "core/PagePlay.h"
 #include "persistence/DataManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -19,6 +23,7 @@
 #include "ui/LoadingSceneManager.h"
 #include "ui/LoadingScreen.h"
 #include "ui/PageLoading.h"
+#include "ui/PageChapter.h"
 #include "ui/PageMenu.h"
 #include "ui/UIButton.h"
 
@@ -43,6 +48,13 @@ struct NavigationTest : FreshGame {
         const Scene* s = SceneManager::GetActiveScene();
         return s ? s->name() : "";
     }
+    static BoxPause* BoxPauseOf() { return PagePlay::Instance->boxPause->GetComponent<BoxPause>(); }
+    template <class T>
+    static T* Form() {
+        for (const Handle<GameObject>& g : {PagePlay::Instance->formCompleteLevel, PagePlay::Instance->formFailedLevel})
+            if (T* f = g->GetComponent<T>()) return f;
+        return nullptr;
+    }
     static void Enter(const std::string& scene) {
         SceneManager::LoadSceneNow(scene);
         Frames(1);  // started: buttons wired
@@ -57,14 +69,26 @@ TEST_F(NavigationTest, EveryScreenTransitionLandsWhereTheTableSays) {
         std::function<void()> press;
         const char* to;
         PAGE_SHOP page = PAGE_SHOP::Item;
+        bool restartsClock = true;  // goes through scene navigation (the rest load by name)
     };
     auto menu = [] { return PageMenu::Instance; };
+    auto chapter = [] { return PageChapter::Instance; };
     const Case cases[] = {
+        {"Menu", "play", [&] { menu()->ButPlayClick(); }, "Chapter"},
         {"Menu", "endless", [&] { menu()->ButEndlessClick(); }, "Loading"},
         {"Menu", "shop", [&] { menu()->ButShopClick(); }, "Shop"},
         {"Menu", "upgrade shortcut", [&] { menu()->btnGoogleSv->ClickEvent.Invoke(); }, "Shop", PAGE_SHOP::Upgrade},
         {"Menu", "purchase", [&] { menu()->btnPurchase->ClickEvent.Invoke(); }, "Shop", PAGE_SHOP::Pack},
         {"Menu", "invite", [&] { menu()->btnInvite->ClickEvent.Invoke(); }, "Shop", PAGE_SHOP::Pack},
+        {"Chapter", "home", [&] { chapter()->ButHomeClick(); }, "Menu"},
+        {"Chapter", "shop", [&] { chapter()->ButShopClick(); }, "Shop"},
+        {"Chapter", "purchase", [&] { chapter()->ButPurchaseClick(); }, "Shop", PAGE_SHOP::Pack},
+        {"Chapter", "open level", [&] { chapter()->Level_Select(1); }, "Loading", PAGE_SHOP::Item, false},
+        {"Loading", "full bar", [] { Frames(5 * 60); }, "Play", PAGE_SHOP::Item, false},
+        {"Play", "pause, quit a level", [] { BoxPauseOf()->ButQuitClick(); }, "Chapter"},
+        {"Play", "pause, replay a level", [] { BoxPauseOf()->ButReplaySaveClick(); }, "Loading"},
+        {"Play", "level complete, chapter", [] { Form<FormLevelComplete>()->ButChapterClick(); }, "Chapter"},
+        {"Play", "level failed, home", [] { Form<FormLevelFailed>()->ButHomeClick(); }, "Menu"},
         {"Shop", "home", [] { ShopScene::ButHomeClick(); }, "Menu"},
     };
     for (const Case& c : cases) {
@@ -72,21 +96,21 @@ TEST_F(NavigationTest, EveryScreenTransitionLandsWhereTheTableSays) {
         Modules::oldScene = "Menu";
         manager->pageShopStart = PAGE_SHOP::Item;
         Enter(c.from);
-        Time::timeScale = 0;  // whatever the clock was, the next screen runs
+        if (c.restartsClock) Time::timeScale = 0;  // whatever the clock was, the next screen runs
         c.press();
         Frames(30);  // the endless button's cover closes first
         EXPECT_EQ(Active(), c.to);
-        EXPECT_EQ(Time::timeScale, 1);
+        if (c.restartsClock) EXPECT_EQ(Time::timeScale, 1);
+        if (std::string(c.trigger) == "endless") EXPECT_TRUE(Modules::runEndless);
         if (std::string(c.to) == "Shop") {
             EXPECT_EQ(Modules::oldScene, c.from);
             EXPECT_EQ(manager->pageShopStart, c.page);
         }
     }
-    EXPECT_TRUE(Modules::runEndless) << "the endless button chose the mode before loading";
 }
 
 TEST_F(NavigationTest, TheShopsHomeButtonGoesBackToWhereItWasOpenedFrom) {
-    for (const char* from : {"Menu"}) {
+    for (const char* from : {"Menu", "Chapter"}) {
         SCOPED_TRACE(from);
         Enter(from);
         LoadingSceneManager::LoadingScene(SCENE_TYPE::Shop);

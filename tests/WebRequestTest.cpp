@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "TestPictures.h"
 #include "TestWebServer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -20,22 +21,6 @@ bool RunUntilDone(const WebRequest& r) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return r.isDone();
-}
-
-ImagePixels Gradient(int w, int h) {
-    ImagePixels p;
-    p.width = w;
-    p.height = h;
-    p.rgba.resize(static_cast<size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* px = &p.rgba[(static_cast<size_t>(y) * w + x) * 4];
-            px[0] = static_cast<uint8_t>(x);
-            px[1] = static_cast<uint8_t>(y);
-            px[2] = 7;
-            px[3] = 255;
-        }
-    return p;
 }
 
 struct WebRequests : ::testing::Test {
@@ -96,8 +81,8 @@ TEST_F(WebRequests, FormPostSendsItsFieldsEscaped) {
 }
 
 TEST_F(WebRequests, PicturesDecodeAndWhatIsNotOneGivesNothing) {
-    const ImagePixels sent = Gradient(300, 200);
-    server.ServePng("icon.png", Image::EncodePng(sent));
+    const ImagePixels sent = TestPicture(300, 200);
+    server.ServePng("icon.png", TestPng(300, 200));
     server.Serve("fake.png", TestWebServer::Answer{200, "<html>no picture here</html>", "image/png"});
     server.Serve("empty.png", TestWebServer::Answer{200, "", "image/png"});
 
@@ -142,7 +127,7 @@ TEST_F(WebRequests, CancelledOrDroppedRequestsLeaveNothingInFlight) {
 }
 
 TEST(ImageCrop, KeepsTheRectangleAskedForClippedToThePicture) {
-    const ImagePixels src = Gradient(300, 200);
+    const ImagePixels src = TestPicture(300, 200);
     const ImagePixels lowerLeft = Image::Crop(src, 0, 200 - 128, 128, 128);
     EXPECT_EQ(lowerLeft.width, 128);
     EXPECT_EQ(lowerLeft.height, 128);

@@ -1,5 +1,6 @@
 #include "ui/LoadingScreen.h"
 
+#include "core/ChapterLook.h"
 #include "core/LoadingSetMap.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
@@ -28,7 +29,9 @@ PageLoading* BuildLoadingScreen(const std::string& next) {
     if (page) page->NameSecene = next;
     if (root) {
         auto* pictures = root->AddComponent<LoadingSetMap>();
-        pictures->ListBG.assign(std::begin(kPictures), std::end(kPictures));
+        // On the way into a run the picture is the look the run is in; elsewhere a move to learn.
+        if (next == Key_Const::Play) pictures->ListBG = {ChapterLooks::OfRun().loading};
+        else pictures->ListBG.assign(std::begin(kPictures), std::end(kPictures));
         pictures->imgBG = UI::Find<UIImage>(root, "Frame/Picture");
     }
     holder->SetActive(true);

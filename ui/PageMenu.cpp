@@ -91,7 +91,7 @@ void PageMenu::CheckDailyReward() {
     UIButton* daily = btnDailyreward.Get();
     if (!daily) return;
     Transform& t = daily->transform();
-    DOKill(t);  // a redraw starts the wobble afresh rather than stacking a second one
+    DOKill(t, true);  // a redraw starts the wobble afresh from rest rather than stacking a second one
     DOPunchRotation(t, 6, 1, 5, 1).SetLoops(-1);
     GameObject* badge = daily->gameObject()->childCount() > 0 ? daily->gameObject()->GetChild(0) : nullptr;
     const bool waiting = Store::Get().GetString(SaveID::Reward) == SaveID::True;

@@ -177,13 +177,15 @@ bool AutoPlayer::Ride(const HeroSample& hero) {
         gliding_ = false;
         if (finger_.busy()) return true;
         if (finger_.down()) finger_.Release();
-        // Lower, under a spider hanging ahead.
+        // Lower, under a spider hanging ahead; higher, over a door or column reaching up to its height.
         float y = d_.birdY;
         const Hazard ahead = look_.FirstHazard({hero.position.x, d_.birdY}, true);
         // A flap lifts the bird and the hero under it a good way: low enough that it stays
         // under the spider's lowest bob, or none and the hero runs under it on the ground.
-        if (ahead.found && ahead.nearX - hero.position.x < d_.carpetLook && ahead.bottom > d_.birdY + d_.hazardMargin)
-            y = std::min(d_.carpetLowY, ahead.bottom - d_.birdReach);
+        if (ahead.found && ahead.nearX - hero.position.x < d_.carpetLook) {
+            if (ahead.bottom > d_.birdY + d_.hazardMargin) y = std::min(d_.carpetLowY, ahead.bottom - d_.birdReach);
+            else if (ahead.top > y - d_.hazardMargin) y = ahead.top + d_.hazardMargin;
+        }
         if (hero.position.y < y && hero.velocity.y < 1) finger_.Tap(2);
         return true;
     }

@@ -1,9 +1,9 @@
 #pragma once
 // The screens of an autoplayed run, pressed as a player would once each has opened and
 // settled: the tutorial pages (skip) and the level's information panel (start), the
-// revive box (an owned revival or bananas when asked to revive and able to pay, else give
-// up), and the lucky wheel (close). It tells when the run is over: a result screen has
-// opened and done its work (the level-complete stars shown and the bananas granted).
+// revive box (an owned revival or bananas when asked to revive and able to pay, else a
+// rewarded video once if one is ready, else give up), and the lucky wheel (close). It
+// tells when the run is over: a result screen has opened and done its work (the level-complete stars shown and the bananas granted).
 // Like the hero's bot it only taps the screen; it reads the play screen to know where.
 #include <vector>
 
@@ -32,15 +32,26 @@ public:
     static bool ItemButton(TypeItemBuy type, Vector2& at);
     // The run ended in game over (the failed or endless result screen opened).
     bool GameOver() const;
-    // A result screen has done its work and been shown for a while.
-    bool Done() const { return lingered_ >= d_.lingerFrames; }
+    // Started at Boot: the pilot also presses the menu's play (or endless) button, the first
+    // open level not yet won on the chapter screen, and, once the result screen has done
+    // its work, its way back (chapter, or home); it is done back on that screen.
+    void GoThroughMenus(bool endless) {
+        menus_ = true;
+        endless_ = endless;
+    }
+    // A result screen has done its work and been shown for a while (through the menus: the
+    // screen it led back to has been shown for a while).
+    bool Done() const { return menus_ ? homeFrames_ >= d_.lingerFrames : lingered_ >= d_.lingerFrames; }
     int revivesTaken() const { return revives_; }
 
 private:
     // Taps the button at `path` under `popup` once the popup has settled and been looked
     // at for `think` frames.
     bool PressWhenSettled(const GameObject* popup, const char* path, int think);
+    bool PressWhenSettled(const GameObject* popup, const GameObject* button, int think);
     void ChooseRevive(const PagePlay& page);
+    void ThinkInMenus();
+    void LeaveResult(const PagePlay& page);
 
     Revive revive_;
     ScreenPilotDefaults d_;
@@ -49,4 +60,8 @@ private:
     int watchedFrames_ = 0;
     int lingered_ = 0;
     int revives_ = 0;
+    bool menus_ = false, endless_ = false;
+    bool played_ = false;  // a run was started from the menus and has ended
+    int homeFrames_ = 0;
+    bool videoTried_ = false;  // the revive box on screen was answered with a video already
 };

@@ -10,7 +10,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
+#include "platform/net/WebRequest.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/engine/Scene.h"
@@ -223,6 +225,7 @@ int Run(const AppOptions& o) {
     }
 
     Engine::ClearQuitRequest();
+    Device::SetOpensURLs(!o.headless);
     gDriver = o.driver;
     gNextFrame = 1;
     Foreground fg;
@@ -250,8 +253,15 @@ int Run(const AppOptions& o) {
         if (o.render || shot) Renderer::Render(*target);
         screenshotsOk = TakeScreenshots(o, frame, *target) && screenshotsOk;
         if (o.render) target->Present();
+        // A headless frame stands for 1/60 s: while a web request is out, take that long,
+        // so an answer arrives in as many frames as it would on a phone.
+        if (o.headless && Net::InFlight() > 0) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+            if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+        }
         const bool goOn = (!gDriver || gDriver->AfterFrame(frame)) && (!gFrameHook || gFrameHook(frame, *target));
         if (Engine::QuitRequested() || !goOn) break;
+        if (target->isWindow() && target->hasVsync() != Engine::vSync) target->SetVsync(Engine::vSync);
         if (!o.headless) pacer.EndFrame(Engine::targetFrameRate);
     }
     for (const auto& [at, path] : o.screenshots)
@@ -261,6 +271,7 @@ int Run(const AppOptions& o) {
             screenshotsOk = false;
         }
     if (!Engine::QuitRequested()) Engine::Quit();
+    Device::SetOpensURLs(false);
     gDriver = nullptr;
     target.reset();
     SDL_QuitSubSystem(subsystems);

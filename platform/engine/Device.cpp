@@ -1,6 +1,7 @@
 #include "platform/engine/Device.h"
 
 #include <SDL_locale.h>
+#include <SDL_misc.h>
 #include <SDL_stdinc.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -8,6 +9,7 @@
 #include <map>
 
 #include "platform/data/Settings.h"
+#include "platform/engine/Log.h"
 
 namespace {
 // ISO 639-1 codes (and the old ones some systems still report) of the languages
@@ -47,6 +49,15 @@ bool AnyInterfaceUp() {
     freeifaddrs(list);
     return up;
 }
+
+struct UrlState {
+    bool open = false;
+    std::vector<std::string> opened;
+};
+UrlState& Urls() {
+    static UrlState s;
+    return s;
+}
 }  // namespace
 
 namespace Device {
@@ -70,4 +81,18 @@ std::string SystemLanguage() {
     SDL_free(locales);
     return name;
 }
+
+void OpenURL(const std::string& url) {
+    auto& u = Urls();
+    u.opened.push_back(url);
+    if (!u.open) {
+        Log::Info("open URL (no window, not opened): " + url);
+        return;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) Log::Error("open URL " + url + ": " + SDL_GetError());
+}
+
+void SetOpensURLs(bool open) { Urls().open = open; }
+const std::vector<std::string>& OpenedURLs() { return Urls().opened; }
+void ClearOpenedURLs() { Urls().opened.clear(); }
 }  // namespace Device

@@ -31,6 +31,7 @@ void Time::Reset() {
 }
 
 int Engine::targetFrameRate = 60;
+bool Engine::vSync = true;
 
 namespace {
 struct EngineState {

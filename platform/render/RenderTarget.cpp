@@ -121,3 +121,8 @@ void RenderTarget::Present() {
     if (window_) SDL_RenderPresent(renderer_);
     else SDL_RenderFlush(renderer_);
 }
+
+void RenderTarget::SetVsync(bool on) {
+    if (!window_ || !renderer_ || vsync_ == on) return;
+    if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0) vsync_ = on;
+}

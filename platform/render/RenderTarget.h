@@ -45,6 +45,8 @@ public:
     int height() const { return height_; }
     bool isWindow() const { return window_ != nullptr; }
     bool hasVsync() const { return vsync_; }
+    // Switches a window's vertical sync; a headless picture has none.
+    void SetVsync(bool on);
 
     // What has been drawn since the last Present.
     bool ReadPixels(Image& out) const;

@@ -6,6 +6,8 @@
 #include "platform/services/EventsLog.h"
 #include "platform/services/Services.h"
 #include "platform/services/desktop/DesktopHost.h"
+#include "platform/services/desktop/DesktopVideo.h"
+#include "platform/services/desktop/WebRemoteSettings.h"
 
 namespace DesktopServices {
 bool IsAdsMode(const std::string& mode) {
@@ -26,5 +28,17 @@ void Install(const DesktopServicesOptions& o) {
     host.headless = o.headless;
     host.closeAfter = Settings::GetFloat("houseAdCloseAfter", host.closeAfter);
     Services::InstallHost(std::make_unique<DesktopHost>(host, std::move(events)));
+
+    DesktopVideoOptions video;
+    video.headless = o.headless;
+    video.mode = o.ads;
+    video.seconds = Settings::GetFloat("videoSeconds", video.seconds);
+    Services::InstallVideo(std::make_unique<DesktopVideo>(video));
+
+    WebRemoteSettingsOptions remote;
+    // Headless runs stay off the network: the cache and the designer's file still count.
+    if (!o.headless) remote.url = Settings::GetString("remoteSettingsUrl");
+    remote.overrideFile = o.remoteSettingsFile;
+    Services::InstallRemote(std::make_unique<WebRemoteSettings>(remote));
 }
 }  // namespace DesktopServices

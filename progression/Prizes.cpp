@@ -1,9 +1,9 @@
-#include "progression/Rewards.h"
+#include "progression/Prizes.h"
 
 #include "core/Modules.h"
 #include "persistence/SaveLoad.h"
 
-namespace Rewards {
+namespace Prizes {
 void Grant(TypeRewardLevel kind, int count) {
     switch (kind) {
         case TypeRewardLevel::Magnet: Modules::totalMagnet += count; SaveLoad::SaveTotalMagnet(); break;
@@ -24,4 +24,4 @@ std::string Sprite(TypeRewardLevel kind) {
     }
     return "Sprites/UI/icon_banana.svg";
 }
-}  // namespace Rewards
+}  // namespace Prizes

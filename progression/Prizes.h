@@ -5,8 +5,8 @@
 
 #include "core/Enums.h"
 
-namespace Rewards {
+namespace Prizes {
 void Grant(TypeRewardLevel kind, int count);
 // The picture that shows the kind (Sprites/UI/...).
 std::string Sprite(TypeRewardLevel kind);
-}  // namespace Rewards
+}  // namespace Prizes
