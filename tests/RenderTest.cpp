@@ -358,6 +358,23 @@ TEST_F(RenderTest, TiledStripLeavesNoSeamBetweenRepeats) {
     }
 }
 
+TEST_F(RenderTest, AStillWorldIsCopiedFromItsKeptPictureAndAChangeShowsAtOnce) {
+    WriteSvg("half.svg", "#ff0000", "#0000ff");
+    auto* sprite = Sprite("half.svg", {-1, 0, 0});
+    sprite->color = {1, 1, 1, 0.5f};  // blended: a copy that lost the background would show
+    // The first frame is drawn, the second makes the kept picture, the third copies it.
+    const Image drawn = Draw(), made = Draw(), copied = Draw();
+    EXPECT_EQ(made.argb, drawn.argb);
+    EXPECT_EQ(copied.argb, drawn.argb);
+
+    sprite->transform().SetPosition(Vector3{1, 0, 0});
+    const Image moved = Draw();
+    EXPECT_TRUE(Near(At(moved, {-1, 0}), kSky)) << "the old place is empty";
+    EXPECT_FALSE(Near(At(moved, {1.25f, 0}), kSky)) << "the sprite shows where it went";
+    camera->backgroundColor = kGreen;
+    EXPECT_TRUE(Near(At(Draw(), {-1, 0}), kGreen)) << "the clear colour is part of the picture";
+}
+
 TEST_F(RenderTest, TintAndAlphaBlendOverTheBackground) {
     WriteSvg("white.svg", "#ffffff");
     camera->backgroundColor = kBlue;
