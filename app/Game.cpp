@@ -52,8 +52,10 @@ void SetUpServices(const CommandLine& o) {
     services.ads = o.ads;
     services.gamesService = o.gamesService;
     services.eventsFile = o.eventsFile;
-    if (services.eventsFile.empty())
-        if (const std::string dir = DataDir(o); !dir.empty()) services.eventsFile = dir + "/events.jsonl";
+    if (const std::string dir = DataDir(o); !dir.empty()) {
+        if (services.eventsFile.empty()) services.eventsFile = dir + "/events.jsonl";
+        services.remoteSettingsFile = dir + "/remote_settings.json";
+    }
     DesktopServices::Install(services);
 }
 
