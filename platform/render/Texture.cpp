@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
 #include "platform/engine/Log.h"
 #include "platform/data/Resources.h"
+#include "platform/render/ArtCache.h"
 #include "platform/render/Image.h"
 
 namespace {
@@ -27,6 +29,29 @@ SDL_Surface* MakePlaceholder() {
     return s;
 }
 
+SDL_Surface* FromArtCache(const std::vector<unsigned char>& bytes, int density) {
+    ArtPixels kept;
+    if (!ArtCache::Load(bytes, density, kept)) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kept.width, kept.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    for (int y = 0; y < kept.height; ++y)
+        std::memcpy(static_cast<char*>(s->pixels) + y * s->pitch, &kept.argb[static_cast<size_t>(y) * kept.width],
+                    static_cast<size_t>(kept.width) * 4);
+    return s;
+}
+
+void ToArtCache(const std::vector<unsigned char>& bytes, int density, SDL_Surface* s) {
+    if (ArtCache::Folder().empty()) return;
+    ArtPixels p;
+    p.width = s->w;
+    p.height = s->h;
+    p.argb.resize(static_cast<size_t>(s->w) * s->h);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&p.argb[static_cast<size_t>(y) * s->w], static_cast<const char*>(s->pixels) + y * s->pitch,
+                    static_cast<size_t>(s->w) * 4);
+    ArtCache::Store(bytes, density, p);
+}
+
 // Decoded pixels in the one layout every renderer blits fastest, or null with `why` set.
 SDL_Surface* DecodeFile(const std::string& name, int density, std::string& why) {
     auto bytes = Resources::ReadBytes(name);  // logs the path when it cannot be opened
@@ -38,9 +63,12 @@ SDL_Surface* DecodeFile(const std::string& name, int density, std::string& why) 
         why = "is empty";
         return nullptr;
     }
+    const bool svg = EndsWithSvg(name);
+    if (svg)
+        if (SDL_Surface* kept = FromArtCache(*bytes, density)) return kept;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    SDL_Surface* raw = EndsWithSvg(name) ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
-    if (raw && density > 1 && EndsWithSvg(name)) {
+    SDL_Surface* raw = svg ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
+    if (raw && density > 1 && svg) {
         // The own size first, then the picture again at the density asked for.
         const int w = raw->w * density, h = raw->h * density;
         SDL_FreeSurface(raw);
@@ -60,6 +88,7 @@ SDL_Surface* DecodeFile(const std::string& name, int density, std::string& why) 
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
     if (!converted) why = std::string("cannot be converted (") + SDL_GetError() + ")";
+    else if (svg) ToArtCache(*bytes, density, converted);  // rasterising is most of a start's cost
     return converted;
 }
 
