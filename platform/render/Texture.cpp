@@ -228,7 +228,7 @@ SDL_Texture* Texture::Native(SDL_Renderer* renderer, bool software) {
 }
 
 SDL_Texture* Texture::Resampled(SDL_Renderer* renderer, int w, int h) {
-    if (!IsUploadedTo(renderer) || !pixels_ || w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize) return nullptr;
+    if (!IsUploadedTo(renderer) || w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize) return nullptr;
     ++uses_;
     for (Variant& v : variants_)
         if (v.w == w && v.h == h) {
@@ -239,13 +239,8 @@ SDL_Texture* Texture::Resampled(SDL_Renderer* renderer, int w, int h) {
     lastAskW_ = w;
     lastAskH_ = h;
     if (!steady) return nullptr;
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!scaled) return nullptr;
-    SDL_Texture* t = SDL_SoftStretchLinear(pixels_, nullptr, scaled, nullptr) == 0
-                         ? Upload(renderer, scaled, opaque_)
-                         : nullptr;
-    std::vector<InkRegion> regions = t ? FindInk(scaled) : std::vector<InkRegion>{};
-    SDL_FreeSurface(scaled);
+    std::vector<InkRegion> regions;
+    SDL_Texture* t = pixels_ ? StretchedCopy(renderer, w, h, regions) : ScaledOnRenderer(renderer, w, h, regions);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     // A piece a pixel off its size still rescales; at that size nearest looks the same and costs less.
@@ -257,6 +252,50 @@ SDL_Texture* Texture::Resampled(SDL_Renderer* renderer, int w, int h) {
         variants_.erase(oldest);
     }
     variants_.push_back({w, h, t, uses_, std::move(regions)});
+    return t;
+}
+
+// The decoded pixels stretched smoothly on the CPU (the software renderer keeps them).
+SDL_Texture* Texture::StretchedCopy(SDL_Renderer* renderer, int w, int h, std::vector<InkRegion>& regions) {
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!scaled) return nullptr;
+    SDL_Texture* t = SDL_SoftStretchLinear(pixels_, nullptr, scaled, nullptr) == 0 ? Upload(renderer, scaled, opaque_)
+                                                                                  : nullptr;
+    if (t) regions = FindInk(scaled);
+    SDL_FreeSurface(scaled);
+    return t;
+}
+
+// The upload scaled once by the renderer into a texture of its own (a GPU keeps no decoded
+// pixels): drawn at its size, it needs neither filtering nor rescaling per frame. Its ink is
+// read back once.
+SDL_Texture* Texture::ScaledOnRenderer(SDL_Renderer* renderer, int w, int h, std::vector<InkRegion>& regions) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, t) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    Uint8 r, g, b, a;
+    SDL_GetTextureColorMod(native_, &r, &g, &b);
+    SDL_GetTextureAlphaMod(native_, &a);
+    SDL_SetTextureColorMod(native_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(native_, 255);
+    SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, native_, nullptr, nullptr);
+    SDL_SetTextureColorMod(native_, r, g, b);
+    SDL_SetTextureAlphaMod(native_, a);
+    SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
+    SDL_Surface* back = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (back && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, back->pixels, back->pitch) == 0)
+        regions = FindInk(back);
+    else
+        regions = {{0, 0, w, h, false}};
+    if (back) SDL_FreeSurface(back);
+    SDL_SetRenderTarget(renderer, previous);
     return t;
 }
 

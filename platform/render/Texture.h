@@ -49,8 +49,9 @@ public:
     // again if a new renderer replaced the one it was uploaded to). A software renderer
     // keeps the decoded pixels for Resampled.
     SDL_Texture* Native(SDL_Renderer* renderer, bool software = false);
-    // Software renderer: the picture resampled (smoothly) to exactly w x h, so that drawing
-    // it is a plain copy instead of a per-pixel rescale every frame. Made once the same
+    // The picture resampled (smoothly) to exactly w x h, so that drawing it is a plain copy
+    // instead of a per-pixel rescale every frame (on the CPU from the kept pixels with the
+    // software renderer, else by the renderer into a texture). Made once the same
     // size is asked for twice in a row (a size that keeps changing is drawn scaled);
     // null until then. The two most recent sizes are kept.
     SDL_Texture* Resampled(SDL_Renderer* renderer, int w, int h);
@@ -61,6 +62,8 @@ public:
 
 private:
     void Decode(bool logErrors);
+    SDL_Texture* StretchedCopy(SDL_Renderer* renderer, int w, int h, std::vector<InkRegion>& regions);
+    SDL_Texture* ScaledOnRenderer(SDL_Renderer* renderer, int w, int h, std::vector<InkRegion>& regions);
     struct Variant {
         int w, h;
         SDL_Texture* texture;
