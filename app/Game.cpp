@@ -52,8 +52,10 @@ void SetUpServices(const CommandLine& o) {
     services.ads = o.ads;
     services.gamesService = o.gamesService;
     services.eventsFile = o.eventsFile;
-    if (services.eventsFile.empty())
-        if (const std::string dir = DataDir(o); !dir.empty()) services.eventsFile = dir + "/events.jsonl";
+    if (const std::string dir = DataDir(o); !dir.empty()) {
+        if (services.eventsFile.empty()) services.eventsFile = dir + "/events.jsonl";
+        services.remoteSettingsFile = dir + "/remote_settings.json";
+    }
     DesktopServices::Install(services);
 }
 
@@ -100,6 +102,7 @@ void DumpStore() {
 }
 
 int RunGame(const CommandLine& o, RunSummary* summaryOut) {
+    Log::SetVerbose(o.verbose);
     if (!SetUpAssets(o)) return 2;
     std::unique_ptr<ScriptedRun> script;
     const bool scripted = o.scripted() || !o.recordFile.empty() || !o.traceFile.empty();

@@ -1,4 +1,6 @@
 #include "core/PagePlay.h"
+#include "localization/LineTable.h"
+#include "localization/Lines.h"
 
 #include <algorithm>
 #include <charconv>
@@ -157,7 +159,7 @@ void PagePlay::SetModePlay() {
     }
     if (Modules::levelRun == 1 && !Modules::firstTutorial && PanelTutorial) {
         numberImg = 0;
-        if (UIImage* page = imgTutorial.Get(); page && !listTutorial.empty()) page->SetSprite(listTutorial[0]);
+        ShowTutorialPage();
         Show(PanelTutorial, true);
     }
     ShowInforMap();
@@ -435,8 +437,18 @@ void PagePlay::ActionNextTutorial() {
         numberImg = 0;
         Show(PanelTutorial, false);
     }
-    if (UIImage* page = imgTutorial.Get(); page && numberImg < static_cast<int>(listTutorial.size()))
-        page->SetSprite(listTutorial[numberImg]);
+    ShowTutorialPage();
+}
+
+void PagePlay::ShowTutorialPage() {
+    const int pages = static_cast<int>(listTutorial.size());
+    if (numberImg < 0 || numberImg >= pages) return;
+    if (UIImage* page = imgTutorial.Get()) page->SetSprite(listTutorial[static_cast<size_t>(numberImg)]);
+    // Lines of the line table, one a page, in the pictures' order.
+    if (UIText* words = txtTutorial.Get()) LineTable::Draw(words, Lines::TutorialFirst + numberImg);
+    const std::string counter = std::to_string(numberImg + 1) + " / " + std::to_string(pages);
+    if (UIText* count = txtTutorialPage.Get(); count && !LineTable::Draw(count, Lines::TutorialPage, counter))
+        count->SetText(counter);
 }
 
 void PagePlay::ActionSkipTutorial() { Show(PanelTutorial, false); }

@@ -57,6 +57,7 @@ public:
     void SyncSize();
 
     SDL_Renderer* native() const { return renderer_; }
+    unsigned pixelFormat() const { return format_; }
 
 private:
     RenderTarget() = default;
@@ -66,4 +67,5 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool vsync_ = false;
+    unsigned format_ = 0;  // of the frames drawn
 };
