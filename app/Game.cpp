@@ -103,6 +103,7 @@ void DumpStore() {
 }
 
 int RunGame(const CommandLine& o, RunSummary* summaryOut) {
+    Log::SetVerbose(o.verbose);
     if (!SetUpAssets(o)) return 2;
     ArtCache::SetFolder(ArtCache::DefaultFolder());  // a second start copies its art instead of rasterising it
     std::unique_ptr<ScriptedRun> script;

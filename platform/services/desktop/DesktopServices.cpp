@@ -7,6 +7,7 @@
 #include "platform/services/Services.h"
 #include "platform/services/desktop/DesktopHost.h"
 #include "platform/services/desktop/DesktopVideo.h"
+#include "platform/services/desktop/LocalGames.h"
 #include "platform/services/desktop/WebRemoteSettings.h"
 
 namespace DesktopServices {
@@ -40,5 +41,9 @@ void Install(const DesktopServicesOptions& o) {
     if (!o.headless) remote.url = Settings::GetString("remoteSettingsUrl");
     remote.overrideFile = o.remoteSettingsFile;
     Services::InstallRemote(std::make_unique<WebRemoteSettings>(remote));
+
+    LocalGamesOptions games;
+    games.signInSucceeds = o.gamesService != "fail";
+    Services::InstallGames(std::make_unique<LocalGames>(games));
 }
 }  // namespace DesktopServices
