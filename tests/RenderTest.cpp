@@ -380,7 +380,7 @@ TEST_F(RenderTest, APictureScaledByTheRendererKeepsItsPixelsAndInk) {
     Write("left.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
                       "<rect x=\"0\" y=\"0\" width=\"50\" height=\"100\" fill=\"#ff0000\"/></svg>");
     Texture* t = TextureCache::Get("left.svg");
-    ASSERT_TRUE(t->Native(target->native(), false));
+    ASSERT_TRUE(t->Native(target->native()));
     EXPECT_EQ(t->Resampled(target->native(), 200, 100), nullptr) << "made once a size is asked for twice";
     SDL_Texture* scaled = t->Resampled(target->native(), 200, 100);
     ASSERT_TRUE(scaled);

@@ -207,7 +207,7 @@ void RenderContext::DrawTexturePixels(Texture* texture, const Affine2D& localToP
     if (std::fabs(angle) < 1e-3) angle = 0;
     const bool axisAligned = angle == 0 && std::fabs(m.b) < 1e-4f * lenX && std::fabs(m.c) < 1e-4f * lenY;
 
-    SDL_Texture* tex = texture->Native(renderer_, software_);
+    SDL_Texture* tex = texture->Native(renderer_);
     if (!tex) return;
     int tw = texture->width(), th = texture->height();
     if (axisAligned) {

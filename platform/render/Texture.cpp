@@ -206,7 +206,7 @@ void Texture::Decode(bool logErrors) {
     }
 }
 
-SDL_Texture* Texture::Native(SDL_Renderer* renderer, bool software) {
+SDL_Texture* Texture::Native(SDL_Renderer* renderer) {
     if (native_ && nativeOwner_ == renderer) return native_;
     ReleaseNative();
     if (!pixels_) Decode(false);
@@ -219,11 +219,10 @@ SDL_Texture* Texture::Native(SDL_Renderer* renderer, bool software) {
     nativeOwner_ = renderer;
     SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(native_, SDL_ScaleModeLinear);
-    if (!software) {
-        // The pixels live on in the upload; decode again only if the renderer is replaced.
-        SDL_FreeSurface(pixels_);
-        pixels_ = nullptr;
-    }
+    // The pixels live on in the upload (resampled copies are made from it); decode again only
+    // if the renderer is replaced.
+    SDL_FreeSurface(pixels_);
+    pixels_ = nullptr;
     return native_;
 }
 
@@ -240,7 +239,7 @@ SDL_Texture* Texture::Resampled(SDL_Renderer* renderer, int w, int h) {
     lastAskH_ = h;
     if (!steady) return nullptr;
     std::vector<InkRegion> regions;
-    SDL_Texture* t = pixels_ ? StretchedCopy(renderer, w, h, regions) : ScaledOnRenderer(renderer, w, h, regions);
+    SDL_Texture* t = ScaledOnRenderer(renderer, w, h, regions);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     // A piece a pixel off its size still rescales; at that size nearest looks the same and costs less.
@@ -255,20 +254,8 @@ SDL_Texture* Texture::Resampled(SDL_Renderer* renderer, int w, int h) {
     return t;
 }
 
-// The decoded pixels stretched smoothly on the CPU (the software renderer keeps them).
-SDL_Texture* Texture::StretchedCopy(SDL_Renderer* renderer, int w, int h, std::vector<InkRegion>& regions) {
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!scaled) return nullptr;
-    SDL_Texture* t = SDL_SoftStretchLinear(pixels_, nullptr, scaled, nullptr) == 0 ? Upload(renderer, scaled, opaque_)
-                                                                                  : nullptr;
-    if (t) regions = FindInk(scaled);
-    SDL_FreeSurface(scaled);
-    return t;
-}
-
-// The upload scaled once by the renderer into a texture of its own (a GPU keeps no decoded
-// pixels): drawn at its size, it needs neither filtering nor rescaling per frame. Its ink is
-// read back once.
+// The upload scaled once (smoothly) by the renderer into a texture of its own: drawn at its
+// size, it needs neither filtering nor rescaling per frame. Its ink is read back once.
 SDL_Texture* Texture::ScaledOnRenderer(SDL_Renderer* renderer, int w, int h, std::vector<InkRegion>& regions) {
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!t) return nullptr;
