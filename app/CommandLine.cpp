@@ -74,6 +74,7 @@ std::string UsageText() {
            "                    approve, cancel, fail:REASON (UserCancelled, ProductUnavailable,\n"
            "                    PaymentDeclined, AlreadyOwned, ...) or never (default: ask, headless approve)\n"
            "  --store-ready S   the test store becomes ready S real seconds after start (default 1)\n"
+           "  --verbose         print the game's trace of play too (deaths, revivals, spins)\n"
            "  --help            this text\n";
 }
 
@@ -91,6 +92,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--help" || a == "-h") cl.help = true;
         else if (a == "--dump-store") cl.dumpStore = true;
         else if (a == "--debug-panel") cl.debugPanel = true;
+        else if (a == "--verbose") cl.verbose = true;
         else if (a == "--no-save") cl.noSave = true;
         else if (a == "--dump-state") {
             if (!value(cl.dumpState) || cl.dumpState.empty()) return {std::nullopt, "--dump-state needs a file"};

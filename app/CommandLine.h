@@ -12,6 +12,7 @@ struct CommandLine {
     bool help = false;
     bool dumpStore = false;
     bool debugPanel = false;    // the play scene's test panel and frame counter in any build
+    bool verbose = false;       // print the game's trace of play too (deaths, revivals, spins)
     std::string dumpState;      // write the game's state here as JSON when the run ends
     int frames = -1;            // -1: run until the game quits
     unsigned long long seed = 1;

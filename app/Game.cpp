@@ -102,6 +102,7 @@ void DumpStore() {
 }
 
 int RunGame(const CommandLine& o, RunSummary* summaryOut) {
+    Log::SetVerbose(o.verbose);
     if (!SetUpAssets(o)) return 2;
     std::unique_ptr<ScriptedRun> script;
     const bool scripted = o.scripted() || !o.recordFile.empty() || !o.traceFile.empty();
