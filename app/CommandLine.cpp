@@ -6,6 +6,7 @@
 #include "core/Modules.h"
 #include "persistence/DateText.h"
 #include "platform/services/desktop/DesktopServices.h"
+#include "platform/purchasing/Purchasing.h"
 
 namespace {
 template <class T>
@@ -72,6 +73,11 @@ std::string UsageText() {
            "  --ads MODE        every rewarded video: finished, skipped, failed, or none ready\n"
            "                    (headless default: none; in a window the player decides)\n"
            "  --games-service signin|fail  whether the local games-service player signs in (default signin)\n"
+           "  --store-answer MODE  how the test store answers a purchase: ask (a buy/cancel dialog),\n"
+           "                    approve, cancel, fail:REASON (UserCancelled, ProductUnavailable,\n"
+           "                    PaymentDeclined, AlreadyOwned, ...) or never (default: ask, headless approve)\n"
+           "  --store-ready S   the test store becomes ready S real seconds after start (default 1)\n"
+           "  --verbose         print the game's trace of play too (deaths, revivals, spins)\n"
            "  --help            this text\n";
 }
 
@@ -89,6 +95,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--help" || a == "-h") cl.help = true;
         else if (a == "--dump-store") cl.dumpStore = true;
         else if (a == "--debug-panel") cl.debugPanel = true;
+        else if (a == "--verbose") cl.verbose = true;
         else if (a == "--no-save") cl.noSave = true;
         else if (a == "--dump-state") {
             if (!value(cl.dumpState) || cl.dumpState.empty()) return {std::nullopt, "--dump-state needs a file"};
@@ -181,6 +188,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--games-service") {
             if (!value(cl.gamesService) || !DesktopServices::IsGamesServiceMode(cl.gamesService))
                 return {std::nullopt, "--games-service needs signin or fail"};
+        } else if (a == "--store-answer") {
+            PurchaseFailureReason reason;
+            if (!value(cl.storeAnswer) ||
+                !(cl.storeAnswer == "ask" || cl.storeAnswer == "approve" || cl.storeAnswer == "cancel" ||
+                  cl.storeAnswer == "never" ||
+                  (cl.storeAnswer.rfind("fail:", 0) == 0 && PurchaseFailureReasonFromName(cl.storeAnswer.substr(5), reason))))
+                return {std::nullopt, "--store-answer needs ask, approve, cancel, never or fail:REASON, e.g. fail:PaymentDeclined"};
+        } else if (a == "--store-ready") {
+            if (!value(v) || !ParseNumber(v, cl.storeReadyDelay) || cl.storeReadyDelay < 0)
+                return {std::nullopt, "--store-ready needs a number of seconds, 0 or more"};
         } else if (a == "--record" || a == "--replay" || a == "--trace") {
             std::string& file = a == "--record" ? cl.recordFile : a == "--replay" ? cl.replayFile : cl.traceFile;
             if (!value(file) || file.empty()) return {std::nullopt, a + " needs a file"};

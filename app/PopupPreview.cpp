@@ -21,6 +21,7 @@
 #include "platform/ui/UI.h"
 #include "platform/ui/UIAnimation.h"
 #include "services/AdsManager.h"
+#include "shop/Purchaser.h"
 
 namespace {
 enum class Shown { Pause, SaveMe, BuyCoin, Spin, Complete, Failed, Endless, Language };
@@ -88,6 +89,7 @@ void Build(Shown shown) {
     GameObject* managers = GameObject::Create("Managers");
     managers->AddComponent<DataManager>();
     managers->AddComponent<AdsManager>();
+    managers->AddComponent<Purchaser>();
     Modules::runEndless = shown == Shown::Endless;  // before the play screen starts in its mode
     Modules::levelRun = 5;
     PopupPreview::Backdrop();

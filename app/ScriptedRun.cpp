@@ -258,6 +258,8 @@ RunSummary ScriptedRun::Finish(int frameLimit) {
     }
     RunSummary s;
     s.run = run_;
+    // Through the menus, the run is the one they led to.
+    if (fromBoot_) s.run = RunChoice{Modules::runEndless, Modules::runEndless ? 1 : Modules::levelRun};
     s.frames = framesRun_;
     s.metres = metres_;
     s.ended = ended_ != RunEnd::None ? ended_

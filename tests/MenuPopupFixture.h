@@ -25,6 +25,19 @@
 #include "progression/Achievements.h"
 #include "services/AdsManager.h"
 
+// The persistent managers and a canvas holding the popup of `layout`, hidden.
+inline GameObject* BuildMenuPopup(const std::string& layout) {
+    GameObject* managers = GameObject::Create("Managers");
+    managers->AddComponent<AdsManager>();
+    managers->AddComponent<DataManager>();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<UIRect>()->ApplyPreset("stretch");
+    GameObject* popup = UI::LoadScreen(layout, canvas);
+    if (popup) popup->SetActive(false);
+    return popup;
+}
+
 struct MenuPopupFixture : ::testing::Test {
     MemoryStore* store = nullptr;
     GameObject* popup = nullptr;
@@ -74,14 +87,7 @@ struct MenuPopupFixture : ::testing::Test {
 
 private:
     void Build() {
-        GameObject* managers = GameObject::Create("Managers");
-        managers->AddComponent<AdsManager>();
-        managers->AddComponent<DataManager>();
-        GameObject* canvas = GameObject::Create("Canvas");
-        canvas->AddComponent<Canvas>();
-        canvas->AddComponent<UIRect>()->ApplyPreset("stretch");
-        popup = UI::LoadScreen(layout, canvas);
+        popup = BuildMenuPopup(layout);
         ASSERT_NE(popup, nullptr) << layout;
-        popup->SetActive(false);
     }
 };

@@ -23,6 +23,8 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UIImage.h"
+#include "localization/BoxLanguage.h"
+#include "platform/ui/UIText.h"
 #include "ui/BoxMoreGame.h"
 #include "ui/PageMenu.h"
 #include "ui/PageSetting.h"
@@ -284,4 +286,24 @@ TEST_F(SideBoxesInTheMenu, SettingsCreditsAndRatingOpenFromTheMenu) {
     rate->RateStore();
     EXPECT_FALSE(page->btnRate->activeSelf());
     EXPECT_EQ(Device::OpenedURLs().size(), 1u);
+}
+
+TEST_F(SideBoxesInTheMenu, ALanguageChosenInTheSettingsShowsAtOnceOnThePopup) {
+    SceneManager::LoadSceneNow("Menu");
+    for (int i = 0; i < 2; ++i) Engine::Frame(1 / 60.0f);
+    PageMenu::Instance->btnSetting->ClickEvent.Invoke();
+    for (int i = 0; i < 2; ++i) Engine::Frame(1 / 60.0f);
+    PageSetting* page = PageSetting::Instance;
+    ASSERT_TRUE(page && page->boxLanguage);
+    auto* title = page->gameObject()->FindChild("Panel/Banner/Title")->GetComponent<UIText>();
+    EXPECT_EQ(title->text, "SETTINGS");
+    page->ButLanguageClick();
+    Engine::Frame(1 / 60.0f);
+    auto* box = page->boxLanguage->GetComponent<BoxLanguage>();
+    box->codeConfirm = "VN";  // as the Vietnamese flag's tap leaves it
+    box->ButConfirmClick();
+    Engine::Frame(1 / 60.0f);
+    EXPECT_EQ(title->text, "CÀI ĐẶT");
+    Modules::codeLanguage = "EN";
+    Modules::SetListTextFont();
 }

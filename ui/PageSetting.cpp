@@ -4,6 +4,7 @@
 #include "core/Modules.h"
 #include "core/PopupActions.h"
 #include "localization/BoxLanguage.h"
+#include "localization/LabelLine.h"
 #include "persistence/SaveLoad.h"
 #include "platform/data/Fields.h"
 #include "platform/engine/Input.h"
@@ -66,6 +67,10 @@ void PageSetting::OnEnable() {
 }
 
 void PageSetting::Update() {
+    // A language chosen in the language box shows at once on the popup and its boxes.
+    const bool languageOpen = boxLanguage && boxLanguage->activeSelf();
+    if (languageOpen_ && !languageOpen) RedrawTexts();
+    languageOpen_ = languageOpen;
     // Escape closes the box open over the popup first, then the popup.
     if (!Input::BackKeyDown()) return;
     for (GameObject* box : {boxLanguage.Get(), boxCredit.Get(), boxMoreGame.Get()})
@@ -118,6 +123,12 @@ void PageSetting::ButMusicClick() {
     Modules::musicSetting = 1 - Modules::musicSetting;
     UpdateStateAudio();
     SaveLoad::SaveAudioSetting();
+}
+
+void PageSetting::RedrawTexts() {
+    for (GameObject* root : {gameObject(), boxCredit.Get(), boxMoreGame.Get()})
+        if (root)
+            for (LabelLine* label : root->GetComponentsInChildren<LabelLine>(true)) label->SetText();
 }
 
 void PageSetting::ShowMark(const std::string& path, int setting) {

@@ -50,5 +50,7 @@ public:
 private:
     void FindBoxes();
     void ShowMark(const std::string& path, int setting);
+    void RedrawTexts();
     bool started_ = false;
+    bool languageOpen_ = false;
 };

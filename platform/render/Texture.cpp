@@ -123,6 +123,22 @@ std::vector<InkRegion> FindInk(SDL_Surface* s) {
     return closed;
 }
 
+unsigned gScreenFormat = 0;
+
+// An opaque picture in the screen's format, or null to upload `s` as it is.
+SDL_Surface* InScreenFormat(SDL_Surface* s, bool opaque) {
+    if (!opaque || gScreenFormat == 0 || s->format->format == gScreenFormat) return nullptr;
+    return SDL_ConvertSurfaceFormat(s, gScreenFormat, 0);
+}
+
+// Uploads `s` (in the screen's format when it is opaque); null when the renderer refuses it.
+SDL_Texture* Upload(SDL_Renderer* renderer, SDL_Surface* s, bool opaque) {
+    SDL_Surface* converted = InScreenFormat(s, opaque);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, converted ? converted : s);
+    if (converted) SDL_FreeSurface(converted);
+    return t;
+}
+
 std::unordered_map<std::string, std::unique_ptr<Texture>>& Cache() {
     static std::unordered_map<std::string, std::unique_ptr<Texture>> cache;
     return cache;
@@ -166,7 +182,7 @@ SDL_Texture* Texture::Native(SDL_Renderer* renderer, bool software) {
     ReleaseNative();
     if (!pixels_) Decode(false);
     if (!pixels_ || !renderer) return nullptr;
-    native_ = SDL_CreateTextureFromSurface(renderer, pixels_);
+    native_ = Upload(renderer, pixels_, opaque_);
     if (!native_) {
         Log::Error("texture " + name_ + ": cannot upload (" + SDL_GetError() + ")");
         return nullptr;
@@ -197,7 +213,7 @@ SDL_Texture* Texture::Resampled(SDL_Renderer* renderer, int w, int h) {
     SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!scaled) return nullptr;
     SDL_Texture* t = SDL_SoftStretchLinear(pixels_, nullptr, scaled, nullptr) == 0
-                         ? SDL_CreateTextureFromSurface(renderer, scaled)
+                         ? Upload(renderer, scaled, opaque_)
                          : nullptr;
     std::vector<InkRegion> regions = t ? FindInk(scaled) : std::vector<InkRegion>{};
     SDL_FreeSurface(scaled);
@@ -269,5 +285,13 @@ void ReleaseNative(SDL_Renderer* renderer) {
         if (t->IsUploadedTo(renderer)) t->ReleaseNative();
 }
 
-void Clear() { Cache().clear(); }
+void SetScreenFormat(unsigned format) { gScreenFormat = format; }
+unsigned ScreenFormat() { return gScreenFormat; }
+
+unsigned long long gGeneration = 0;
+void Clear() {
+    Cache().clear();
+    ++gGeneration;
+}
+unsigned long long Generation() { return gGeneration; }
 }  // namespace TextureCache

@@ -98,5 +98,12 @@ void Remove(const std::string& name);
 size_t Count();
 // Drops every upload made to `renderer`, before that renderer is destroyed.
 void ReleaseNative(SDL_Renderer* renderer);
+// The pixel format (SDL_PixelFormatEnum) of the picture frames are drawn into: opaque
+// pictures are uploaded in it, so drawing one copies rows instead of converting pixels.
+// 0 (the start) keeps the decoded format.
+void SetScreenFormat(unsigned format);
+unsigned ScreenFormat();
 void Clear();  // forget every texture (tests, asset reloads)
+// Counts Clear calls: a texture pointer kept from an older generation may name another picture.
+unsigned long long Generation();
 }  // namespace TextureCache
