@@ -73,16 +73,6 @@ int OwnedCount(TypeItemBuy type) {
     return stock ? static_cast<int>(*stock) : 0;
 }
 
-void SaveOwnedCount(TypeItemBuy type) {
-    switch (type) {
-    case TypeItemBuy::Magnet: SaveLoad::SaveTotalMagnet(); break;
-    case TypeItemBuy::X2Banana: SaveLoad::SaveTotal2XBanana(); break;
-    case TypeItemBuy::Protect: SaveLoad::SaveTotalProtect(); break;
-    case TypeItemBuy::Reborn: SaveLoad::SaveTotalReborn(); break;
-    default: break;
-    }
-}
-
 void SetHeroRunning() {
     if (PlayerController* hero = PlayerController::Instance) hero->playerStates = PlayerStates::Run;
 }
@@ -344,7 +334,7 @@ void PagePlay::UpdateItem() {
         const int count = OwnedCount(item->itemType);
         if (GameObject* badge = item->btnAdd.Get()) badge->SetActive(count == 0);
         SetLabel(item->label, "x" + FormatThousands(count));
-        SaveOwnedCount(item->itemType);
+        SaveLoad::SaveTotalItem(item->itemType);
     }
 }
 
