@@ -141,7 +141,7 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
     app.width = o.width;
     app.height = o.height;
     app.frames = o.frames;
-    if (o.frames < 0 && o.headless) app.frames = script && (script->run() || o.fromBoot) ? script->DefaultFrames() : 600;
+    if (o.frames < 0 && o.headless) app.frames = script && (script->run() || o.fromBoot || !o.replayFile.empty()) ? script->DefaultFrames() : 600;
     app.screenshots = o.screenshots;
     app.startScene = o.scene.empty() ? "Boot" : o.scene;
     // Nobody sees a headless frame that is not saved.
