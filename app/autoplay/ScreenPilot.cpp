@@ -121,6 +121,14 @@ void ScreenPilot::Think(std::vector<PointerEvent>& out) {
 void ScreenPilot::ThinkInMenus() {
     const GameObject* screen = nullptr;
     const GameObject* button = nullptr;
+    if (!played_) {
+        const GameObject* popup = nullptr;
+        const GameObject* chore = nullptr;
+        if (chores_.Next(popup, chore)) {
+            if (chore) PressWhenSettled(popup, chore, d_.thinkFrames);
+            return;
+        }
+    }
     if (const PageMenu* menu = PageMenu::Instance) {
         screen = menu->gameObject();
         button = screen->FindChild(endless_ ? "btnPlayRunEnless" : "btnPlaySellectChapter");
