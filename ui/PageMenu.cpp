@@ -3,6 +3,7 @@
 #include "core/Modules.h"
 #include "core/NumberFormat.h"
 #include "core/PopupActions.h"
+#include "localization/LabelLine.h"
 #include "persistence/SaveLoad.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Scene.h"
@@ -49,10 +50,17 @@ void PageMenu::Start() {
     CheckDailyReward();
     CheckAchivement();
     Show(PanelMask, false);
+    shownLanguage_ = Modules::codeLanguage;
     UpdateLanguage();
 }
 
 void PageMenu::Update() {
+    // The settings popup's language box changed the language: redraw the words behind it.
+    if (shownLanguage_ != Modules::codeLanguage) {
+        shownLanguage_ = Modules::codeLanguage;
+        for (LabelLine* label : gameObject()->GetComponentsInChildren<LabelLine>(false)) label->SetText();
+        UpdateLanguage();
+    }
     if (shownCoin_ == Modules::totalCoin) return;
     shownCoin_ = Modules::totalCoin;
     if (UIText* coin = txtCoin.Get()) coin->SetText(FormatThousands(Modules::totalCoin));
