@@ -2,9 +2,11 @@
 
 #include <charconv>
 
+#include "app/autoplay/Skill.h"
 #include "core/Modules.h"
 #include "persistence/DateText.h"
 #include "platform/services/desktop/DesktopServices.h"
+#include "platform/purchasing/Purchasing.h"
 
 namespace {
 template <class T>
@@ -52,6 +54,8 @@ std::string UsageText() {
            "  --trace FILE      write the hero's position every frame to FILE\n"
            "  --debug-panel     show the play scene's test panel and the frame counter\n"
            "  --autoplay-revive yes|no  whether the bot revives the hero when it can pay (default yes)\n"
+           "  --autoplay-skill S  the bot plays as a player of skill S: full (default), good, beginner,\n"
+           "                    or REACTION:NOISE:LOOKAHEAD (seconds late, seconds either way, units seen)\n"
            "  --debug-dead N    the hero dies at frame N (to try the revive box and what follows)\n"
            "  --debug-give TYPE:FRAME  the hero takes item TYPE at frame FRAME as if it ran into it\n"
            "                    (Skateboard, FlyingCarpet, Rhino, Bird, Apple, Magnet, Protect, X2Banana)\n"
@@ -69,6 +73,11 @@ std::string UsageText() {
            "  --ads MODE        every rewarded video: finished, skipped, failed, or none ready\n"
            "                    (headless default: none; in a window the player decides)\n"
            "  --games-service signin|fail  whether the local games-service player signs in (default signin)\n"
+           "  --store-answer MODE  how the test store answers a purchase: ask (a buy/cancel dialog),\n"
+           "                    approve, cancel, fail:REASON (UserCancelled, ProductUnavailable,\n"
+           "                    PaymentDeclined, AlreadyOwned, ...) or never (default: ask, headless approve)\n"
+           "  --store-ready S   the test store becomes ready S real seconds after start (default 1)\n"
+           "  --verbose         print the game's trace of play too (deaths, revivals, spins)\n"
            "  --help            this text\n";
 }
 
@@ -86,6 +95,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--help" || a == "-h") cl.help = true;
         else if (a == "--dump-store") cl.dumpStore = true;
         else if (a == "--debug-panel") cl.debugPanel = true;
+        else if (a == "--verbose") cl.verbose = true;
         else if (a == "--no-save") cl.noSave = true;
         else if (a == "--dump-state") {
             if (!value(cl.dumpState) || cl.dumpState.empty()) return {std::nullopt, "--dump-state needs a file"};
@@ -123,6 +133,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--autoplay-revive") {
             if (!value(v) || (v != "yes" && v != "no")) return {std::nullopt, "--autoplay-revive needs yes or no"};
             cl.autoplayRevive = v == "yes";
+        } else if (a == "--autoplay-skill") {
+            if (!value(v) || !AutoPlaySkill::Parse(v))
+                return {std::nullopt, "--autoplay-skill needs full, good, beginner or REACTION:NOISE:LOOKAHEAD"};
+            cl.autoplaySkill = v;
         } else if (a == "--debug-dead") {
             if (!value(v) || !ParseNumber(v, cl.debugDeadFrame) || cl.debugDeadFrame < 1)
                 return {std::nullopt, "--debug-dead needs a frame number from 1"};
@@ -174,6 +188,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--games-service") {
             if (!value(cl.gamesService) || !DesktopServices::IsGamesServiceMode(cl.gamesService))
                 return {std::nullopt, "--games-service needs signin or fail"};
+        } else if (a == "--store-answer") {
+            PurchaseFailureReason reason;
+            if (!value(cl.storeAnswer) ||
+                !(cl.storeAnswer == "ask" || cl.storeAnswer == "approve" || cl.storeAnswer == "cancel" ||
+                  cl.storeAnswer == "never" ||
+                  (cl.storeAnswer.rfind("fail:", 0) == 0 && PurchaseFailureReasonFromName(cl.storeAnswer.substr(5), reason))))
+                return {std::nullopt, "--store-answer needs ask, approve, cancel, never or fail:REASON, e.g. fail:PaymentDeclined"};
+        } else if (a == "--store-ready") {
+            if (!value(v) || !ParseNumber(v, cl.storeReadyDelay) || cl.storeReadyDelay < 0)
+                return {std::nullopt, "--store-ready needs a number of seconds, 0 or more"};
         } else if (a == "--record" || a == "--replay" || a == "--trace") {
             std::string& file = a == "--record" ? cl.recordFile : a == "--replay" ? cl.replayFile : cl.traceFile;
             if (!value(file) || file.empty()) return {std::nullopt, a + " needs a file"};

@@ -12,6 +12,7 @@ struct CommandLine {
     bool help = false;
     bool dumpStore = false;
     bool debugPanel = false;    // the play scene's test panel and frame counter in any build
+    bool verbose = false;       // print the game's trace of play too (deaths, revivals, spins)
     std::string dumpState;      // write the game's state here as JSON when the run ends
     int frames = -1;            // -1: run until the game quits
     unsigned long long seed = 1;
@@ -32,6 +33,7 @@ struct CommandLine {
     std::string traceFile;     // the hero's position every frame
     bool seedGiven = false;    // --seed was on the command line (a replay may bring its own)
     bool autoplayRevive = true;  // --autoplay-revive yes|no: the bot takes a revive it can pay for
+    std::string autoplaySkill;   // --autoplay-skill: full (default), good, beginner or R:N:L
     int debugDeadFrame = 0;    // --debug-dead N: the hero dies at frame N (0: never)
     struct DebugGive { ItemType item; int frame; };
     std::vector<DebugGive> debugGives;  // --debug-give TYPE:FRAME: the hero takes that item then
@@ -46,6 +48,8 @@ struct CommandLine {
     std::string eventsFile;    // --events FILE: the events log goes here
     std::string ads;           // --ads finished|skipped|failed|none: what every rewarded video does
     std::string gamesService = "signin";  // --games-service signin|fail: the local player's sign-in
+    std::string storeAnswer;   // --store-answer MODE: how the test store answers purchases
+    float storeReadyDelay = -1;  // --store-ready S: seconds until the test store is ready (-1: the setting)
 
     // The menus around the run.
     std::string gotoScene;     // --goto NAME: after Boot made the managers, go to scene NAME

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/ScriptedRun.h"
+#include "platform/render/ArtCache.h"
 #include "app/StateDump.h"
 #include "core/Modules.h"
 #include "core/TestPlay.h"
@@ -14,6 +15,7 @@
 #include "platform/engine/App.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
+#include "platform/purchasing/TestStore.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -51,9 +53,22 @@ void SetUpServices(const CommandLine& o) {
     services.ads = o.ads;
     services.gamesService = o.gamesService;
     services.eventsFile = o.eventsFile;
-    if (services.eventsFile.empty())
-        if (const std::string dir = DataDir(o); !dir.empty()) services.eventsFile = dir + "/events.jsonl";
+    if (const std::string dir = DataDir(o); !dir.empty()) {
+        if (services.eventsFile.empty()) services.eventsFile = dir + "/events.jsonl";
+        services.remoteSettingsFile = dir + "/remote_settings.json";
+    }
     DesktopServices::Install(services);
+}
+
+// The test store keeps its journal beside the save, so a purchase the game did not
+// acknowledge comes back at the next start.
+void SetUpPurchases(const CommandLine& o) {
+    if (!o.storeAnswer.empty()) Settings::Set("storeAnswer", o.storeAnswer);
+    else if (o.headless && !Settings::Find("storeAnswer")) Settings::Set("storeAnswer", "approve");
+    if (o.storeReadyDelay >= 0) Settings::Set("storeReadyDelay", o.storeReadyDelay);
+    const std::string dir = DataDir(o);
+    const std::string journal = dir.empty() ? "" : dir + "/" + TestStore::kJournalFile;
+    Purchasing::Install(std::make_unique<TestStore>(TestStoreOptions::FromSettings(journal)));
 }
 
 bool OpenStore(const CommandLine& o) {
@@ -88,7 +103,9 @@ void DumpStore() {
 }
 
 int RunGame(const CommandLine& o, RunSummary* summaryOut) {
+    Log::SetVerbose(o.verbose);
     if (!SetUpAssets(o)) return 2;
+    ArtCache::SetFolder(ArtCache::DefaultFolder());  // a second start copies its art instead of rasterising it
     std::unique_ptr<ScriptedRun> script;
     const bool scripted = o.scripted() || !o.recordFile.empty() || !o.traceFile.empty();
     if (scripted) {
@@ -107,6 +124,7 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
     if (!o.now.empty())
         if (const auto start = DateText::Parse(o.now)) Clock::RunFrom(*start);
     OpenStore(o);
+    SetUpPurchases(o);
     if (!o.language.empty()) {  // as the language box stores it; the persistent manager reads it at start-up
         Modules::codeLanguage = o.language;
         SaveLoad::SaveCodeLanguage();
@@ -123,7 +141,7 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
     app.width = o.width;
     app.height = o.height;
     app.frames = o.frames;
-    if (o.frames < 0 && o.headless) app.frames = script && (script->run() || o.fromBoot) ? script->DefaultFrames() : 600;
+    if (o.frames < 0 && o.headless) app.frames = script && (script->run() || o.fromBoot || !o.replayFile.empty()) ? script->DefaultFrames() : 600;
     app.screenshots = o.screenshots;
     app.startScene = o.scene.empty() ? "Boot" : o.scene;
     // Nobody sees a headless frame that is not saved.
@@ -135,6 +153,7 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
     // The scenes go now, while the engine they call into still lives; left to the exit they
     // would outlast the timers and other statics their components reach.
     Engine::Reset();
+    Purchasing::Install(nullptr);
     Services::Reset();  // the events log writes what it still holds
     Audio::Shutdown();
     Store::Get().FlushDurable();

@@ -6,6 +6,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "services/AdsManager.h"
+#include "shop/Purchaser.h"
 #include "services/GoogleSeviceManager.h"
 #include "ui/LoadingScreen.h"
 #include "ui/LoadingSceneManager.h"
@@ -15,6 +16,7 @@ void BuildBoot(Scene&) {
     GameObject* managers = GameObject::Create("Managers");
     managers->AddComponent<DataManager>();
     managers->AddComponent<AdsManager>();
+    managers->AddComponent<Purchaser>();
     managers->AddComponent<GoogleSeviceManager>()->signInOnStart = true;
     // The sound manager's own object carries the menu music it fades.
     GameObject* sound = GameObject::Create("SoundController");

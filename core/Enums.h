@@ -142,6 +142,16 @@ struct EnumNames<SCENE_TYPE> {
                                                            "Achivement", "Chapter", "Loading"};
 };
 
+template <>
+struct EnumNames<ModificationType> {
+    static constexpr std::array<std::string_view, 7> names{"Normal",   "LuckyCharm",  "GoldenBanana", "RemoveAds",
+                                                           "MegaSale", "WaterBounce", "AirBounce"};
+};
+template <>
+struct EnumNames<PAGE_SHOP> {
+    static constexpr std::array<std::string_view, 4> names{"Item", "Upgrade", "Pack", "Special"};
+};
+
 template <class E>
 constexpr size_t EnumCount() { return EnumNames<E>::names.size(); }
 

@@ -17,7 +17,7 @@ bool Is(const PlayerController* p, PlayerStates s) { return p && p->playerStates
 void InputManager::Start() {
     if (!player) player = GetComponent<PlayerController>();
     // In double, so that 15% of 720 px is 108 px and not a hair more.
-    dragSensitivity = static_cast<float>(InputManagerDefaults{}.screenShare * Screen::height);
+    dragSensitivity = static_cast<float>(InputManagerDefaults{}.screenShare * Screen::ViewHeight());
 }
 
 void InputManager::OnEnable() { EventSystem::SetPlayArea(this); }

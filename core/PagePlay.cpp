@@ -1,4 +1,6 @@
 #include "core/PagePlay.h"
+#include "localization/LineTable.h"
+#include "localization/Lines.h"
 
 #include <algorithm>
 #include <charconv>
@@ -25,6 +27,7 @@
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UIText.h"
 #include "shop/ButtonUseItem.h"
+#include "shop/MiniShopItem.h"
 #include "player/PlayerController.h"
 #include "ui/UIButton.h"
 
@@ -69,16 +72,6 @@ void ScaleTimer(GameObject* timer, float to) {
 int OwnedCount(TypeItemBuy type) {
     const StockProperty* stock = Modules::StockOf(type);
     return stock ? static_cast<int>(*stock) : 0;
-}
-
-void SaveOwnedCount(TypeItemBuy type) {
-    switch (type) {
-    case TypeItemBuy::Magnet: SaveLoad::SaveTotalMagnet(); break;
-    case TypeItemBuy::X2Banana: SaveLoad::SaveTotal2XBanana(); break;
-    case TypeItemBuy::Protect: SaveLoad::SaveTotalProtect(); break;
-    case TypeItemBuy::Reborn: SaveLoad::SaveTotalReborn(); break;
-    default: break;
-    }
 }
 
 void SetHeroRunning() {
@@ -167,7 +160,7 @@ void PagePlay::SetModePlay() {
     }
     if (Modules::levelRun == 1 && !Modules::firstTutorial && PanelTutorial) {
         numberImg = 0;
-        if (UIImage* page = imgTutorial.Get(); page && !listTutorial.empty()) page->SetSprite(listTutorial[0]);
+        ShowTutorialPage();
         Show(PanelTutorial, true);
     }
     ShowInforMap();
@@ -342,7 +335,7 @@ void PagePlay::UpdateItem() {
         const int count = OwnedCount(item->itemType);
         if (GameObject* badge = item->btnAdd.Get()) badge->SetActive(count == 0);
         SetLabel(item->label, "x" + FormatThousands(count));
-        SaveOwnedCount(item->itemType);
+        SaveLoad::SaveTotalItem(item->itemType);
     }
 }
 
@@ -370,13 +363,13 @@ void PagePlay::CheckGoal(TypeTaskLevel kind, int number) {
     }
 }
 
-void PagePlay::ShowMiniShopItem(TypeItemBuy /*type*/) {
-    // The in-play item shop (and its start for the item) comes with the shop; a scene
-    // without one keeps running.
+void PagePlay::ShowMiniShopItem(TypeItemBuy type) {
+    // A scene without the in-play shop keeps running.
     GameObject* shop = Minishop.Get();
     if (!shop) return;
     Time::timeScale = 0;
     shop->SetActive(true);
+    if (auto* mini = shop->GetComponent<MiniShopItem>()) mini->CallStart(type);
     opened.push_back(PlayPopup::MiniShop);
 }
 
@@ -445,8 +438,18 @@ void PagePlay::ActionNextTutorial() {
         numberImg = 0;
         Show(PanelTutorial, false);
     }
-    if (UIImage* page = imgTutorial.Get(); page && numberImg < static_cast<int>(listTutorial.size()))
-        page->SetSprite(listTutorial[numberImg]);
+    ShowTutorialPage();
+}
+
+void PagePlay::ShowTutorialPage() {
+    const int pages = static_cast<int>(listTutorial.size());
+    if (numberImg < 0 || numberImg >= pages) return;
+    if (UIImage* page = imgTutorial.Get()) page->SetSprite(listTutorial[static_cast<size_t>(numberImg)]);
+    // Lines of the line table, one a page, in the pictures' order.
+    if (UIText* words = txtTutorial.Get()) LineTable::Draw(words, Lines::TutorialFirst + numberImg);
+    const std::string counter = std::to_string(numberImg + 1) + " / " + std::to_string(pages);
+    if (UIText* count = txtTutorialPage.Get(); count && !LineTable::Draw(count, Lines::TutorialPage, counter))
+        count->SetText(counter);
 }
 
 void PagePlay::ActionSkipTutorial() { Show(PanelTutorial, false); }

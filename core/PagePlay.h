@@ -66,6 +66,7 @@ public:
     Handle<GameObject> PanelTutorial;
     std::vector<std::string> listTutorial = PagePlayDefaults{}.listTutorial;
     Handle<UIImage> imgTutorial;
+    Handle<UIText> txtTutorial, txtTutorialPage;  // what the picture shows, and "Page 2 / 4"
     Handle<UIButton> btnSkipTutorial, btnNextImg;
     int numberImg = 0;
     Handle<GameObject> Mask;
@@ -180,6 +181,7 @@ public:
 
     void ActionNextTutorial();
     void ActionSkipTutorial();
+    void ShowTutorialPage();  // picture, words and page counter of page numberImg
 
     // The second progress label: "." and two digits of the fraction's decimal text.
     static std::string ProcessDecimals(float fraction);

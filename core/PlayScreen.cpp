@@ -75,6 +75,8 @@ void BindPlayScreen(PagePlay& page, GameObject* canvas) {
     GameObject* tutorial = Child(canvas, "PanelTutorial");
     page.PanelTutorial = tutorial;
     page.imgTutorial = Part<UIImage>(tutorial, "Panel/Page");
+    page.txtTutorial = Part<UIText>(tutorial, "Panel/Words");
+    page.txtTutorialPage = Part<UIText>(tutorial, "Panel/Counter");
     page.btnNextImg = Part<UIButton>(tutorial, "Panel/btnNext");
     page.btnSkipTutorial = Part<UIButton>(tutorial, "Panel/btnSkip");
     GameObject* level72 = Child(canvas, "PopupLevel60");
@@ -103,6 +105,7 @@ PagePlay* BuildPlayScreen() {
     page->boxPause = popups.boxPause;
     page->boxSaveMe = popups.boxSaveMe;
     page->boxBuyCoin = popups.boxBuyCoin;
+    page->Minishop = popups.Minishop;
     page->formCompleteLevel = popups.formCompleteLevel;
     page->formFailedLevel = popups.formFailedLevel;
     page->formCompleteEndless = popups.formCompleteEndless;

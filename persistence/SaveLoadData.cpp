@@ -120,8 +120,11 @@ void FlushUnlessBatched(KeyValueStore& store) {
 
 SaveLoadData::Batch::Batch() { ++BatchDepth(); }
 bool SaveLoadData::Batch::Open() { return BatchDepth() > 0; }
-SaveLoadData::Batch::~Batch() {
-    if (--BatchDepth() == 0) Store::Get().Flush();
+SaveLoadData::Batch::~Batch() { Commit(); }
+bool SaveLoadData::Batch::Commit() {
+    if (!open_) return true;
+    open_ = false;
+    return --BatchDepth() > 0 || Store::Get().Flush();
 }
 
 void SaveLoadData::SaveData(const std::string& varName, const std::string& data, bool MaHoa) {

@@ -35,5 +35,10 @@ public:
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
         static bool Open();  // some Batch lives now
+        // Ends the batch now; false when the disk refused the writes (they stay pending).
+        bool Commit();
+
+    private:
+        bool open_ = true;
     };
 };

@@ -797,9 +797,9 @@ void PlayerController::Dead(const std::string& type) {
     CancelAllTranform(true, true);
     CancelMagnet();
     CancelProtect();
-    Log::Info("call dead by " + type);
+    Log::Debug("call dead by " + type);
     Play(DeathLook(type), false, 1, [this] {
-        Log::Info("recall");
+        Log::Debug("recall");
         if (PagePlay* page = pagePlay.Get()) {
             page->ShowSaveLevel();
             page->timePlay = Time::time - lastTime;
@@ -821,7 +821,7 @@ void PlayerController::UsingRevival() {
         if (groundCheck &&
             Physics2D::Raycast(groundCheck->transform().position().xy(), {0, -1}, 25, Layers::Mask({"Water"}))) {
             Surf(true);  // revived over water: surf out of it
-            Log::Info("call suf");
+            Log::Debug("call suf");
         }
         Run();
         UsingProtect(true, true, -1);
@@ -854,7 +854,7 @@ void PlayerController::CheckLevelEnd(Collider2D* other) {
         if (Modules::levelRun == 72 && page) page->ShowCongrateLevel72();
         if (DataManager::Instance) DataManager::Instance->game_Finish = GAME_FINISH::Victory;
         const int r = Random::Range(2);
-        Log::Info("spin: " + std::to_string(r));
+        Log::Debug("spin: " + std::to_string(r));
         if (page) {
             if (r == 1) page->ShowCompleteLevel();
             else page->ShowPopupLuckySpin();

@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-dejavu-core fonts-noto-core
   tiled xvfb xauth jq
+  openjdk-17-jdk-headless
 )
 
 missing=()

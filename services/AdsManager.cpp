@@ -33,7 +33,7 @@ void AdsManager::Start() {
     if (_instance != this) return;
     RewardedVideo& video = Services::Video();
     if (video.IsSupported() && !video.IsInitialized()) video.Initialize("");
-    Log::Info(std::string("OnInitialized: ") + (video.IsInitialized() ? "PASS" : "FAIL"));
+    Log::Info(video.IsInitialized() ? "rewarded video: initialized" : "rewarded video: not initialized");
     lastAdsTime = Clock::Now();
 }
 

@@ -79,6 +79,9 @@ struct AnimationDemoTest : ::testing::Test {
     Shot At(int frame) {
         while (Time::frameCount < frame) Engine::Frame(1.0f / 60);
         Shot s;
+        // Drawn once first, so both pictures come from the same resampled copies of the backdrop
+        // (the first draw at a new size scales it, and may place it a rounding pixel apart).
+        Renderer::Render(*target);
         Renderer::Render(*target);
         EXPECT_TRUE(target->ReadPixels(s.with));
         hero->gameObject()->SetActive(false);

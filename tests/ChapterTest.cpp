@@ -12,6 +12,7 @@
 #include "platform/data/Settings.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
@@ -215,4 +216,26 @@ TEST_F(ChapterTest, RatingFromThePopupGivesAThousandBananasOnce) {
     manager->Rate = true;
     page = Open(Progress(4));
     EXPECT_FALSE(page->PopupRate->activeSelf());
+}
+
+TEST_F(ChapterTest, TheBackKeyClosesWhatIsOnTopThenGoesHome) {
+    auto back = [] {
+        KeyEvent k;
+        k.name = "Escape";
+        k.isBack = true;
+        Input::SendKey(k);
+        for (int i = 0; i < 20; ++i) Engine::Frame(1.0f / 60);
+    };
+    manager->Rate = true;
+    PageChapter* page = Open(Progress(1));
+    ASSERT_TRUE(page->PopupRate->activeSelf());
+    back();
+    EXPECT_FALSE(page->PopupRate->activeSelf());
+    page->Level_Select(5);
+    ASSERT_TRUE(page->boxLevelWar->activeSelf());
+    back();
+    EXPECT_FALSE(page->boxLevelWar->activeSelf());
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Chapter");
+    back();
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Menu");
 }

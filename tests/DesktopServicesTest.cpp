@@ -12,6 +12,10 @@
 #include "platform/services/EventsLog.h"
 #include "platform/services/desktop/DesktopHost.h"
 #include "platform/services/desktop/DesktopVideo.h"
+#include "platform/services/desktop/LocalGames.h"
+#include "platform/ui/UIText.h"
+#include "services/GoogleID.h"
+#include "services/GoogleSeviceManager.h"
 #include "platform/ui/UIPointer.h"
 #include "tests/ChildGame.h"
 #include "tests/StoreTestSupport.h"
@@ -133,6 +137,62 @@ TEST_F(DesktopServicesTest, TheHouseInterstitialClosesOnlyAfterItsWait) {
     Click(panel, "Corner/btnClose");
     Engine::Frame(kFrame);
     EXPECT_EQ(GameObject::Find("HouseInterstitial"), nullptr);
+}
+
+TEST_F(DesktopServicesTest, TheLocalPlayerSignsInAMomentLaterOrFails) {
+    for (bool succeeds : {true, false}) {
+        LocalGamesOptions o;
+        o.signInSucceeds = succeeds;
+        auto owned = std::make_unique<LocalGames>(o);
+        LocalGames* games = owned.get();
+        Services::InstallGames(std::move(owned));
+        auto* manager = GameObject::Create("Google")->AddComponent<GoogleSeviceManager>();
+        std::vector<bool> answers;
+        games->SignIn([&](bool ok) { answers.push_back(ok); });
+        Seconds(0.9f);
+        EXPECT_TRUE(answers.empty()) << "not at once";
+        Seconds(0.2f);
+        EXPECT_EQ(answers, std::vector<bool>{succeeds});
+        EXPECT_EQ(GoogleSeviceManager::Authenticated(), succeeds);
+        manager->ShowAchivementUI();
+        EXPECT_EQ(games->overlay() != nullptr, succeeds) << "signed out, the screen does not open";
+        GameObject::Destroy(manager->gameObject());
+        Engine::Frame(kFrame);
+    }
+}
+
+TEST_F(DesktopServicesTest, TheOverlaysShowWhatTheServiceHolds) {
+    LocalGames games{LocalGamesOptions{}};
+    ASSERT_EQ(games.achievements().size(), 10u);
+    games.ShowAchievements();
+    GameObject* overlay = games.overlay();
+    ASSERT_TRUE(overlay);
+    GameObject* list = overlay->FindChild("Panel/List");
+    ASSERT_EQ(list->childCount(), games.achievements().size());
+    for (size_t i = 0; i < list->childCount(); ++i)
+        EXPECT_EQ(list->GetChild(i)->FindChild("Title")->GetComponent<UIText>()->text, games.achievements()[i].title);
+    EXPECT_EQ(overlay->FindChild("Panel/Count")->GetComponent<UIText>()->text, "0 of 10 unlocked");
+
+    games.ShowLeaderboard();
+    EXPECT_TRUE(overlay->IsDestroyPending()) << "one screen at a time";
+    overlay = games.overlay();
+    list = overlay->FindChild("Panel/List");
+    ASSERT_EQ(list->childCount(), games.scores().size());
+    EXPECT_EQ(list->GetChild(0)->FindChild("Score")->GetComponent<UIText>()->text, "4,820 m");
+    EXPECT_EQ(list->GetChild(1)->FindChild("Rank")->GetComponent<UIText>()->text, "2");
+    Click(overlay, "Panel/btnClose");
+    Engine::Frame(kFrame);
+    EXPECT_EQ(games.overlay(), nullptr);
+
+    // The game's identifiers are the ones the service holds.
+    std::vector<std::string> ids;
+    for (const auto& a : games.achievements()) ids.push_back(a.id);
+    for (const char* id : {GoogleID::Achivement_Upgrade, GoogleID::Achivement_Newbie_CompleteLv1,
+                           GoogleID::Achivement_Adventure_PassLv20, GoogleID::Achivement_Marathon_Run2000m,
+                           GoogleID::Achivement_MonkeyRich_Buy1PackInIAP, GoogleID::Achivement_Gamer_PlayGame30m,
+                           GoogleID::Achivement_iCostBanana_Use5000coins, GoogleID::Achivement_iCollectBanana_1000Ingame,
+                           GoogleID::Achivement_iCollecStarInGame_30, GoogleID::Achivement_iShoping_Buy5item})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
 }
 
 // Through the screen pilot: the hero dies, the pilot asks for a revive video; watched to

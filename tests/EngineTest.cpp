@@ -9,6 +9,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/data/Fields.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
@@ -331,4 +332,20 @@ TEST_F(EngineTest, ScenesBuiltFromData) {
     EXPECT_TRUE(dt->childSeenInAwake);
     EXPECT_FALSE(thing->FindChild("kid")->activeSelf());
     EXPECT_NE(GameObject::Find("broken"), nullptr);
+}
+
+// A back press noted for the next frame must not fire on that frame number of a clock
+// started over (a fresh run, the next test).
+TEST_F(EngineTest, ABackPressDoesNotOutliveAResetOfTheClock) {
+    for (int i = 0; i < 5; ++i) Engine::Frame(0.02f);
+    KeyEvent back;
+    back.isBack = true;
+    Input::SendKey(back);
+    Engine::Reset();
+    bool seen = false;
+    for (int i = 0; i < 8; ++i) {
+        Engine::Frame(0.02f);
+        seen = seen || Input::BackKeyDown();
+    }
+    EXPECT_FALSE(seen);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/PopupPreview.h"
 #include "core/Modules.h"
 #include "persistence/Clock.h"
 #include "persistence/DataManager.h"
@@ -24,6 +25,8 @@
 #include "platform/ui/UIRect.h"
 #include "progression/Achievements.h"
 #include "services/AdsManager.h"
+
+inline GameObject* BuildMenuPopup(const std::string& layout) { return PopupPreview::MenuPopup(layout); }
 
 struct MenuPopupFixture : ::testing::Test {
     MemoryStore* store = nullptr;
@@ -74,14 +77,7 @@ struct MenuPopupFixture : ::testing::Test {
 
 private:
     void Build() {
-        GameObject* managers = GameObject::Create("Managers");
-        managers->AddComponent<AdsManager>();
-        managers->AddComponent<DataManager>();
-        GameObject* canvas = GameObject::Create("Canvas");
-        canvas->AddComponent<Canvas>();
-        canvas->AddComponent<UIRect>()->ApplyPreset("stretch");
-        popup = UI::LoadScreen(layout, canvas);
+        popup = BuildMenuPopup(layout);
         ASSERT_NE(popup, nullptr) << layout;
-        popup->SetActive(false);
     }
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "localization/Lines.h"
+
 #include <algorithm>
 
 #include "core/PagePlay.h"
@@ -204,6 +206,9 @@ TEST_F(PlayScreenFixture, GoingToTheBackgroundDuringTheInformationPanelOpensTheP
 }
 
 TEST_F(PlayScreenFixture, TutorialPagesShowOnTheFirstLevelAndCloseAfterTheLast) {
+    Modules::listTextFont.resize(Lines::TutorialPage + 1, ListTextFont{"-", 0});
+    for (int i = 0; i < 4; ++i) Modules::listTextFont[Lines::TutorialFirst + i] = {"words " + std::to_string(i), 0};
+    Modules::listTextFont[Lines::TutorialPage] = {"Page [?]", 0};
     Start();
     ASSERT_TRUE(Shown(page->PanelTutorial));
     EXPECT_TRUE(Shown(page->InfoMap));
@@ -211,6 +216,9 @@ TEST_F(PlayScreenFixture, TutorialPagesShowOnTheFirstLevelAndCloseAfterTheLast) 
     for (int i = 0; i < pages; ++i) {
         EXPECT_TRUE(Shown(page->PanelTutorial)) << "page " << i;
         EXPECT_EQ(page->imgTutorial->sprite, page->listTutorial[i]);
+        // Words for the picture, and which page of how many.
+        EXPECT_EQ(page->txtTutorial->text, "words " + std::to_string(i));
+        EXPECT_EQ(page->txtTutorialPage->text, "Page " + std::to_string(i + 1) + " / " + std::to_string(pages));
         page->btnNextImg->ClickEvent.Invoke();
     }
     EXPECT_FALSE(Shown(page->PanelTutorial));

@@ -139,9 +139,10 @@ TEST(CameraTest, ScreenAndWorldPointsConvertBothWays) {
         {1280, 720, 5, {10, 2, -10}, {0, 0}, {10 - 640 / 72.0f, -3}},
         {1280, 720, 5, {10, 2, -10}, {1280, 720}, {10 + 640 / 72.0f, 7}},
         {1280, 720, 5, {10, 2, -10}, {712, 432}, {11, 3}},
-        // A portrait phone: the width shrinks with the aspect, the height stays 2 x size.
-        {1080, 1920, 5, {0, 0, -10}, {540, 1920}, {0, 5}},
-        {1080, 1920, 5, {0, 0, -10}, {0, 960}, {-2.8125f, 0}},
+        // A portrait phone shows the landscape view in a 16:9 band across its middle
+        // (1080 x 607.5 px): the band's top is 2 x size above its bottom, its width 16:9 of that.
+        {1080, 1920, 5, {0, 0, -10}, {540, 960 + 303.75f}, {0, 5}},
+        {1080, 1920, 5, {0, 0, -10}, {0, 960}, {-80 / 9.0f, 0}},
         // Zoomed in: half-height 2.5 doubles the pixels per unit.
         {1280, 720, 2.5f, {0, 0, -10}, {784, 360}, {1, 0}},
     };
@@ -355,6 +356,44 @@ TEST_F(RenderTest, TiledStripLeavesNoSeamBetweenRepeats) {
                 ASSERT_TRUE(Near(image.ColorAt(x, image.height / 2), kGreen)) << "column " << x << ", offset " << offset;
         }
     }
+}
+
+TEST_F(RenderTest, AStillWorldIsCopiedFromItsKeptPictureAndAChangeShowsAtOnce) {
+    WriteSvg("half.svg", "#ff0000", "#0000ff");
+    auto* sprite = Sprite("half.svg", {-1, 0, 0});
+    sprite->color = {1, 1, 1, 0.5f};  // blended: a copy that lost the background would show
+    // The first frame is drawn, the second makes the kept picture, the third copies it.
+    const Image drawn = Draw(), made = Draw(), copied = Draw();
+    EXPECT_EQ(made.argb, drawn.argb);
+    EXPECT_EQ(copied.argb, drawn.argb);
+
+    sprite->transform().SetPosition(Vector3{1, 0, 0});
+    const Image moved = Draw();
+    EXPECT_TRUE(Near(At(moved, {-1, 0}), kSky)) << "the old place is empty";
+    EXPECT_FALSE(Near(At(moved, {1.25f, 0}), kSky)) << "the sprite shows where it went";
+    camera->backgroundColor = kGreen;
+    EXPECT_TRUE(Near(At(Draw(), {-1, 0}), kGreen)) << "the clear colour is part of the picture";
+}
+
+TEST_F(RenderTest, APictureScaledByTheRendererKeepsItsPixelsAndInk) {
+    // Red on the left half, clear on the right; uploaded as a GPU would keep it (no decoded pixels).
+    Write("left.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                      "<rect x=\"0\" y=\"0\" width=\"50\" height=\"100\" fill=\"#ff0000\"/></svg>");
+    Texture* t = TextureCache::Get("left.svg");
+    ASSERT_TRUE(t->Native(target->native()));
+    EXPECT_EQ(t->Resampled(target->native(), 200, 100), nullptr) << "made once a size is asked for twice";
+    SDL_Texture* scaled = t->Resampled(target->native(), 200, 100);
+    ASSERT_TRUE(scaled);
+    const auto* ink = t->RegionsOf(scaled);
+    ASSERT_TRUE(ink);
+    ASSERT_FALSE(ink->empty());
+    for (const InkRegion& r : *ink) EXPECT_LE(r.x0, 100) << "the clear right half is no ink";
+
+    auto* sprite = Sprite("left.svg", {0, 0, 0});
+    sprite->size = {4, 2};  // the whole 200x100 picture
+    const Image image = Draw();
+    EXPECT_TRUE(Near(At(image, {-1, 0}), kRed));
+    EXPECT_TRUE(Near(At(image, {1, 0}), kSky));
 }
 
 TEST_F(RenderTest, TintAndAlphaBlendOverTheBackground) {

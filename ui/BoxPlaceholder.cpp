@@ -1,6 +1,7 @@
 #include "ui/BoxPlaceholder.h"
 
 #include "core/PopupActions.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Scene.h"
 
 REGISTER_COMPONENT(BoxPlaceholder);
@@ -10,6 +11,10 @@ void BoxPlaceholder::Awake() { PopupActions::Bind(gameObject(), btnClose, [this]
 void BoxPlaceholder::ButCloseClick() {
     gameObject()->SetActive(false);
     PopupActions::Click();
+}
+
+void BoxPlaceholder::Update() {
+    if (Input::BackKeyDown()) ButCloseClick();
 }
 
 void BoxPlaceholder::ReadFields(const nlohmann::json& fields) { PopupActions::ReadTexts(fields, {{"btnClose", &btnClose}}); }

@@ -1,5 +1,6 @@
 #pragma once
-// A popup still to come: a plain panel whose close button hides it. It grants nothing.
+// A popup still to come: a plain panel whose close button (or the back key) hides it.
+// It grants nothing.
 //
 // Data: {"type": "BoxPlaceholder", "btnClose": "Panel/btnClose"}
 #include <string>
@@ -12,5 +13,6 @@ public:
 
     void Awake() override;
     void ButCloseClick();
+    void Update() override;  // the back key closes it too
     void ReadFields(const nlohmann::json& fields) override;
 };

@@ -10,6 +10,7 @@
 #include "persistence/SaveLoad.h"
 #include "platform/data/Settings.h"
 #include "platform/engine/Device.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/UIAnimation.h"
@@ -55,6 +56,20 @@ void PageChapter::Start() {
     ShowIndicators();
     FillLevels();
     ShowItems();
+}
+
+void PageChapter::Update() {
+    if (!Input::BackKeyDown()) return;
+    GameObject* box = boxLevelWar.Get();
+    if (box && box->activeSelf()) {
+        PlayBoxState(box, "MessageBoxClose");
+        PopupActions::Click();
+    } else if (PopupRate && PopupRate->activeSelf()) {
+        Show(PopupRate, false);
+        PopupActions::Click();
+    } else {
+        ButHomeClick();
+    }
 }
 
 void PageChapter::FindStartPage() {

@@ -35,6 +35,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;  // the back key: closes the box or popup on top, else goes home
     void OnDestroy() override;
 
     void ButHomeClick();

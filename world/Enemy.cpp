@@ -235,7 +235,7 @@ void Enemy::Trigger(Collider2D* other) {
     if (!Listens(other)) return;
     switch (enemyType) {
         case EnemyType::Spider:
-            Log::Info("dead with SPIDER");
+            Log::Debug("dead with SPIDER");
             PlayerThowHandle();
             break;
         case EnemyType::Wave:

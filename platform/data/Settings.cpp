@@ -59,6 +59,11 @@ bool GetBool(const std::string& key, bool fallback) {
 void Set(const std::string& key, nlohmann::json value) {
     Root()[key] = std::move(value);
 }
+Saved Save() { return {Root(), gLoaded}; }
+void Restore(Saved saved) {
+    Root() = std::move(saved.values);
+    gLoaded = saved.loaded;
+}
 void Clear() {
     Root() = nlohmann::json::object();
     gLoaded = false;

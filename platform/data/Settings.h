@@ -19,4 +19,11 @@ const nlohmann::json* Find(const std::string& key);
 
 void Set(const std::string& key, nlohmann::json value);
 void Clear();  // forget loaded values and overrides (tests)
+// Everything loaded and overridden, to be put back as it was (tests).
+struct Saved {
+    nlohmann::json values;
+    bool loaded = false;
+};
+Saved Save();
+void Restore(Saved saved);
 }  // namespace Settings

@@ -21,6 +21,7 @@ namespace {
 InputSink* gSink = nullptr;
 AppDriver* gDriver = nullptr;
 int gNextFrame = 1;  // the frame that real events pumped now belong to
+std::function<bool(int, RenderTarget&)> gFrameHook;
 
 // The game pauses while the window is in the background; focus and minimising both count.
 struct Foreground {
@@ -175,6 +176,8 @@ void Deliver(const PointerEvent& e) {
 
 void Deliver(const KeyEvent& e) { Input::SendKey(e); }
 
+void SetFrameHook(std::function<bool(int, RenderTarget&)> hook) { gFrameHook = std::move(hook); }
+
 int Run(const AppOptions& o) {
     // Headless needs no display: only the event queue (for Ctrl+C) and a picture in memory.
     const Uint32 subsystems = o.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO;
@@ -256,8 +259,9 @@ int Run(const AppOptions& o) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
             if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
         }
-        const bool goOn = !gDriver || gDriver->AfterFrame(frame);
+        const bool goOn = (!gDriver || gDriver->AfterFrame(frame)) && (!gFrameHook || gFrameHook(frame, *target));
         if (Engine::QuitRequested() || !goOn) break;
+        if (target->isWindow() && target->hasVsync() != Engine::vSync) target->SetVsync(Engine::vSync);
         if (!o.headless) pacer.EndFrame(Engine::targetFrameRate);
     }
     for (const auto& [at, path] : o.screenshots)

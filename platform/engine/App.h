@@ -4,9 +4,11 @@
 // Engine::Frame with the real frame time (a fixed 1/60 s headless), draws, saves the
 // screenshots asked for that frame and shows it; it stops after `frames` frames, on
 // quit, or when the engine asks to quit.
+#include <functional>
 #include <map>
 #include <string>
 
+class RenderTarget;
 struct KeyEvent;
 struct PointerEvent;
 
@@ -44,4 +46,8 @@ void Deliver(const KeyEvent& event);
 // 0 when the run ended normally; non-zero, with a clear message on stderr, when the
 // window or the headless picture cannot be made, or a screenshot could not be written.
 int Run(const AppOptions& options);
+
+// Benchmarks: called after every frame of the next runs with the frame's number and where it
+// was drawn; false ends the run. Null removes it.
+void SetFrameHook(std::function<bool(int frame, RenderTarget& target)> hook);
 }  // namespace App

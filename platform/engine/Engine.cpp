@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
@@ -28,9 +29,11 @@ void Time::Reset() {
     maxFixedStepsPerFrame = 8;
     frameCount = 0;
     inFixedStep = false;
+    Input::ForgetBackKey();
 }
 
 int Engine::targetFrameRate = 60;
+bool Engine::vSync = true;
 
 namespace {
 struct EngineState {

@@ -30,6 +30,7 @@ public:
     static void ClearQuitRequest();
 
     static int targetFrameRate;                     // 60 unless the game sets it
+    static bool vSync;                              // a window waits for the display's refresh
 
     // Tear down every scene and reset the clock (tests, shutdown).
     static void Reset();

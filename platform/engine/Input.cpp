@@ -14,4 +14,6 @@ void SendKey(const KeyEvent& event) {
 }
 
 bool BackKeyDown() { return gBackFrame == Time::frameCount; }
+
+void ForgetBackKey() { gBackFrame = -1; }
 }  // namespace Input

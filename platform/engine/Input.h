@@ -36,4 +36,6 @@ void SendKey(const KeyEvent& event);
 // True during the frame that follows a back key going down (events are pumped before the
 // frame runs), for screens that poll the back key whoever the sink is.
 bool BackKeyDown();
+// The clock starts again at frame 0 (Time::Reset): a press noted for a frame of the old count goes.
+void ForgetBackKey();
 }  // namespace Input

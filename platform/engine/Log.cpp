@@ -4,6 +4,7 @@
 
 namespace {
 bool gQuiet = false;
+bool gVerbose = false;
 Log::Sink& CurrentSink() {
     static Log::Sink sink;
     return sink;
@@ -27,9 +28,14 @@ void Error(std::string_view line) {
     if (CurrentSink()) CurrentSink()(true, line);
     else DefaultSink(true, line);
 }
+void Debug(std::string_view line) {
+    if (CurrentSink()) CurrentSink()(false, line);
+    else if (gVerbose) DefaultSink(false, line);
+}
 void SetSink(Sink sink) { CurrentSink() = std::move(sink); }
 void ResetSink() { CurrentSink() = nullptr; }
 void SetQuiet(bool quiet) { gQuiet = quiet; }
+void SetVerbose(bool verbose) { gVerbose = verbose; }
 }  // namespace Log
 
 LogCapture::LogCapture() {

@@ -8,12 +8,16 @@
 namespace Log {
 void Info(std::string_view line);
 void Error(std::string_view line);
+// The game's trace of what happens in play ("call dead by Fire", "recall"): captured like
+// ordinary lines, printed only when verbose, so a normal run's output stays clean.
+void Debug(std::string_view line);
 
 // Where lines go. The default sink prints to stderr; tests swap in a capture.
 using Sink = std::function<void(bool isError, std::string_view line)>;
 void SetSink(Sink sink);
 void ResetSink();
 void SetQuiet(bool quiet);  // drop ordinary lines from the default sink (headless runs)
+void SetVerbose(bool verbose);  // print Debug lines too (--verbose)
 }  // namespace Log
 
 // Collects every log line while alive; restores the previous sink when destroyed.

@@ -133,6 +133,8 @@ void SceneManager::RegisterData(const std::string& name, const std::string& reso
 }
 
 bool SceneManager::HasScene(const std::string& name) { return S().builders.count(name) > 0; }
+SceneManager::Registry SceneManager::RegisteredScenes() { return S().builders; }
+void SceneManager::RestoreRegisteredScenes(Registry registry) { S().builders = std::move(registry); }
 
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     auto op = std::make_shared<AsyncOperation>();

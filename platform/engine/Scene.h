@@ -2,6 +2,7 @@
 // Named scenes, built by registered builders (code or data), loaded at once or
 // additively, or in the background with activation held back.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,10 @@ public:
     // rotation, scale:[x,y], components:[{"type": "Name", ...fields}], children:[...]} ]}.
     static void RegisterData(const std::string& name, const std::string& resourceName);
     static bool HasScene(const std::string& name);
+    // The whole registry, so a test that registers its own scenes can put it back.
+    using Registry = std::map<std::string, Builder>;
+    static Registry RegisteredScenes();
+    static void RestoreRegisteredScenes(Registry registry);
 
     // Replaces (Single) or adds to (Additive) the loaded scenes at the end of this frame.
     static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);

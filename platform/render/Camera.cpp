@@ -46,7 +46,7 @@ float Camera::aspect() const { return static_cast<float>(Screen::width) / static
 float Camera::pixelsPerUnit() const {
     // A size of 0 or less would put the world at infinity; keep the view finite.
     const float half = orthographicSize > 1e-4f ? orthographicSize : 1e-4f;
-    return static_cast<float>(Screen::height) / (2 * half);
+    return Screen::ViewHeight() / (2 * half);
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
@@ -66,7 +66,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 Rect Camera::ViewRect() const {
     const Vector3 c = transform().position();
     const float ppu = pixelsPerUnit();
-    const float w = Screen::width / ppu, h = Screen::height / ppu;
+    const float w = Screen::width / ppu, h = Screen::ViewHeight() / ppu;
     return {c.x - w / 2, c.y - h / 2, w, h};
 }
 

@@ -38,29 +38,108 @@ void Split(float start, float length, int texels, bool downward, std::vector<Spa
     }
 }
 
-// A 1:1 copy of `src` to `dst` region by region (see InkRegion); returns the copies made.
+// A copy of `src` to `dst` region by region (see InkRegion); returns the copies made.
 // Opaque regions need no blending unless the whole draw is see-through (`solid` false).
+// Scaled, a region's edges map through the same scale, so regions that meet still meet.
 int CopyInkOnly(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst,
                 const std::vector<InkRegion>& regions, bool solid) {
-    const int dx = dst.x - src.x, dy = dst.y - src.y;
+    const bool same = dst.w == src.w && dst.h == src.h;
+    const float sx = static_cast<float>(dst.w) / src.w, sy = static_cast<float>(dst.h) / src.h;
     int copies = 0;
     for (const InkRegion& r : regions) {
         const int x0 = std::max(r.x0, src.x), x1 = std::min(r.x1, src.x + src.w);
         const int y0 = std::max(r.y0, src.y), y1 = std::min(r.y1, src.y + src.h);
         if (x1 <= x0 || y1 <= y0) continue;
         SDL_SetTextureBlendMode(tex, r.opaque && solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        const SDL_Rect from{x0, y0, x1 - x0, y1 - y0}, to{x0 + dx, y0 + dy, x1 - x0, y1 - y0};
-        SDL_RenderCopy(renderer, tex, &from, &to);
+        const SDL_Rect from{x0, y0, x1 - x0, y1 - y0};
+        if (same) {
+            const SDL_Rect to{dst.x + x0 - src.x, dst.y + y0 - src.y, x1 - x0, y1 - y0};
+            SDL_RenderCopy(renderer, tex, &from, &to);
+        } else {
+            const float left = dst.x + (x0 - src.x) * sx, top = dst.y + (y0 - src.y) * sy;
+            const SDL_FRect to{left, top, dst.x + (x1 - src.x) * sx - left, dst.y + (y1 - src.y) * sy - top};
+            SDL_RenderCopyF(renderer, tex, &from, &to);
+        }
         ++copies;
     }
     return copies;
 }
+
+// A piece's pixel interval along one axis, [lo, hi).
+struct PixelSpan {
+    int lo, hi;
+};
+
+// The pixel intervals of `spans` along one axis, `at(t)` giving the pixel of the quad's share t.
+// Edges are rounded, not positions and sizes apart, so neighbouring pieces meet exactly. A
+// picture made at the drawn size (a repeat `repeatPixels` wide, within a pixel of its `texels`)
+// is laid texel for texel instead: a piece is never a rounding pixel wider than its texels,
+// which would have the back-end rescale the whole piece. Each piece still starts at its own
+// rounded edge, or a pixel before it where that would leave a gap, so repeats do not drift.
+template <class At>
+void PixelEdges(const std::vector<Span>& spans, float repeatPixels, int texels, At at, std::vector<PixelSpan>& out) {
+    out.clear();
+    if (spans.empty()) return;
+    if (std::fabs(repeatPixels - texels) < 1) {
+        const bool forward = at(1) >= at(0);
+        int end = static_cast<int>(std::lround(at(spans.front().t0)));
+        for (const Span& s : spans) {
+            const int rounded = static_cast<int>(std::lround(at(s.t0)));
+            const int start = forward ? std::min(rounded, end) : std::max(rounded, end);
+            end = forward ? start + s.len : start - s.len;
+            out.push_back({std::min(start, end), std::max(start, end)});
+        }
+        return;
+    }
+    for (const Span& s : spans) {
+        const int a = static_cast<int>(std::lround(at(s.t0))), b = static_cast<int>(std::lround(at(s.t1)));
+        out.push_back({std::min(a, b), std::max(a, b)});
+    }
+}
+
+// Below this many texels a picture is drawn whole on a GPU: splitting it would cost more calls than it saves.
+constexpr int kInkAreaOnGpu = 256 * 256;
 
 bool ReportOnce(const std::string& what) {
     static std::set<std::string> reported;
     return reported.insert(what).second;
 }
 }  // namespace
+
+namespace {
+bool Same(const Affine2D& a, const Affine2D& b) {
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+}
+bool Same(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height; }
+}  // namespace
+
+bool DrawCommand::operator==(const DrawCommand& o) const {
+    if (kind != o.kind || color != o.color) return false;
+    switch (kind) {
+        case Kind::Texture:
+            return texture == o.texture && Same(toPixel, o.toPixel) && draw.size == o.draw.size &&
+                   draw.pivot == o.draw.pivot && draw.tint == o.draw.tint && Same(draw.uv, o.draw.uv) &&
+                   draw.flipX == o.draw.flipX && draw.flipY == o.draw.flipY;
+        case Kind::Rect: return Same(rect, o.rect) && filled == o.filled;
+        case Kind::Line: return from == o.from && to == o.to;
+        case Kind::Clear: return true;
+    }
+    return false;
+}
+
+void RenderContext::Replay(const std::vector<DrawCommand>& commands) {
+    std::vector<DrawCommand>* recording = recording_;
+    recording_ = nullptr;
+    for (const DrawCommand& c : commands) {
+        switch (c.kind) {
+            case DrawCommand::Kind::Texture: DrawTexturePixels(c.texture, c.toPixel, c.draw); break;
+            case DrawCommand::Kind::Rect: DrawRect(c.rect, c.color, c.filled); break;
+            case DrawCommand::Kind::Line: DrawLine(c.from, c.to, c.color); break;
+            case DrawCommand::Kind::Clear: Clear(c.color); break;
+        }
+    }
+    recording_ = recording;
+}
 
 RenderContext::RenderContext(SDL_Renderer* renderer, int width, int height, const Affine2D& worldToPixel)
     : renderer_(renderer), width_(width), height_(height), worldToPixel_(worldToPixel) {
@@ -69,6 +148,12 @@ RenderContext::RenderContext(SDL_Renderer* renderer, int width, int height, cons
 }
 
 void RenderContext::Clear(Color c) {
+    if (recording_) {
+        DrawCommand& d = recording_->emplace_back();
+        d.kind = DrawCommand::Kind::Clear;
+        d.color = c;
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), 255);
     SDL_RenderClear(renderer_);
 }
@@ -78,6 +163,14 @@ void RenderContext::DrawTexture(Texture* texture, const Affine2D& world, const T
 }
 
 void RenderContext::DrawTexturePixels(Texture* texture, const Affine2D& localToPixel, const TextureDraw& d) {
+    if (recording_) {
+        DrawCommand& c = recording_->emplace_back();
+        c.kind = DrawCommand::Kind::Texture;
+        c.texture = texture;
+        c.toPixel = localToPixel;
+        c.draw = d;
+        return;
+    }
     if (!texture || d.tint.a <= 0 || d.uv.width <= 0 || d.uv.height <= 0) return;
     if (std::fabs(d.size.x) < 1e-6f || std::fabs(d.size.y) < 1e-6f) return;
     // Flips mirror about the pivot, which is the local origin.
@@ -114,11 +207,12 @@ void RenderContext::DrawTexturePixels(Texture* texture, const Affine2D& localToP
     if (std::fabs(angle) < 1e-3) angle = 0;
     const bool axisAligned = angle == 0 && std::fabs(m.b) < 1e-4f * lenX && std::fabs(m.c) < 1e-4f * lenY;
 
-    SDL_Texture* tex = texture->Native(renderer_, software_);
+    SDL_Texture* tex = texture->Native(renderer_);
     if (!tex) return;
     int tw = texture->width(), th = texture->height();
-    if (software_ && axisAligned) {
-        // Rescaling every pixel every frame is what a CPU pays most for; resample once instead.
+    if (axisAligned) {
+        // Rescaling every pixel every frame is what a CPU (or a GPU emulated on one) pays most
+        // for; resample once instead.
         const int rw = static_cast<int>(std::lround(lenX * w / d.uv.width));
         const int rh = static_cast<int>(std::lround(lenY * h / d.uv.height));
         if (rw != tw || rh != th) {
@@ -145,30 +239,30 @@ void RenderContext::DrawTexturePixels(Texture* texture, const Affine2D& localToP
     const SDL_BlendMode blend =
         texture->isOpaque() && solid && axisAligned ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     SDL_SetTextureBlendMode(tex, blend);
-    // A software copy at the picture's own size takes only its ink: clear parts are skipped
-    // and opaque ones copied plainly, which is most of what a backdrop layer costs.
-    const std::vector<InkRegion>* ink = software_ && !texture->isOpaque() ? texture->RegionsOf(tex) : nullptr;
+    // Only the picture's ink is drawn: clear parts are skipped and opaque ones copied
+    // plainly, which is most of what a backdrop layer costs.
+    const std::vector<InkRegion>* ink = !texture->isOpaque() ? texture->RegionsOf(tex) : nullptr;
     const auto flip = static_cast<SDL_RendererFlip>((flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0));
 
     static thread_local std::vector<Span> us, vs;
     Split(d.uv.x, d.uv.width, tw, false, us);
     Split(d.uv.y, d.uv.height, th, true, vs);
-    for (const Span& v : vs) {
-        const float ly0 = y0 + v.t0 * h, ly1 = y0 + v.t1 * h;
-        for (const Span& u : us) {
-            const float lx0 = x0 + u.t0 * w, lx1 = x0 + u.t1 * w;
-            const SDL_Rect src{u.src, v.src, u.len, v.len};
-            if (axisAligned) {
-                // Round the edges, not position and size apart, so neighbouring pieces meet exactly.
-                const Vector2 p0 = m.Apply({lx0, ly0}), p1 = m.Apply({lx1, ly1});
-                const int left = static_cast<int>(std::lround(std::min(p0.x, p1.x)));
-                const int right = static_cast<int>(std::lround(std::max(p0.x, p1.x)));
-                const int top = static_cast<int>(std::lround(std::min(p0.y, p1.y)));
-                const int bottom = static_cast<int>(std::lround(std::max(p0.y, p1.y)));
-                if (right <= left || bottom <= top || right <= 0 || bottom <= 0 || left >= width_ || top >= height_)
-                    continue;
-                const SDL_Rect dst{left, top, right - left, bottom - top};
-                if (ink && flip == SDL_FLIP_NONE && dst.w == src.w && dst.h == src.h) {
+    if (axisAligned) {
+        // x follows u alone and y follows v alone: each axis's pixel edges are found once.
+        static thread_local std::vector<PixelSpan> xs, ys;
+        PixelEdges(us, lenX * w / d.uv.width, tw, [&](float t) { return m.Apply({x0 + t * w, y0}).x; }, xs);
+        PixelEdges(vs, lenY * h / d.uv.height, th, [&](float t) { return m.Apply({x0, y0 + t * h}).y; }, ys);
+        for (size_t j = 0; j < vs.size(); ++j) {
+            const PixelSpan& py = ys[j];
+            if (py.hi <= py.lo || py.hi <= 0 || py.lo >= height_) continue;
+            for (size_t i = 0; i < us.size(); ++i) {
+                const PixelSpan& px = xs[i];
+                if (px.hi <= px.lo || px.hi <= 0 || px.lo >= width_) continue;
+                const SDL_Rect src{us[i].src, vs[j].src, us[i].len, vs[j].len};
+                const SDL_Rect dst{px.lo, py.lo, px.hi - px.lo, py.hi - py.lo};
+                // Large pictures with clear parts are drawn by their inked regions alone (on any
+                // back-end: a GPU emulated on the CPU pays for every covered pixel too).
+                if (ink && flip == SDL_FLIP_NONE && (software_ || src.w * src.h >= kInkAreaOnGpu)) {
                     stats_.copies += CopyInkOnly(renderer_, tex, src, dst, *ink, solid);
                     // The region copies change the texture's blend mode; the next span of this
                     // draw may be a plain copy, whose clear parts must not come out black.
@@ -177,20 +271,36 @@ void RenderContext::DrawTexturePixels(Texture* texture, const Affine2D& localToP
                 }
                 if (flip == SDL_FLIP_NONE) SDL_RenderCopy(renderer_, tex, &src, &dst);
                 else SDL_RenderCopyEx(renderer_, tex, &src, &dst, 0, nullptr, flip);
-            } else {
-                const Vector2 c = m.Apply({(lx0 + lx1) / 2, (ly0 + ly1) / 2});
-                const float pw = (lx1 - lx0) * lenX, ph = (ly1 - ly0) * lenY;
-                const float reach = 0.5f * std::sqrt(pw * pw + ph * ph);
-                if (c.x + reach < 0 || c.y + reach < 0 || c.x - reach > width_ || c.y - reach > height_) continue;
-                const SDL_FRect dst{c.x - std::fabs(pw) / 2, c.y - std::fabs(ph) / 2, std::fabs(pw), std::fabs(ph)};
-                SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, flip);
+                ++stats_.copies;
             }
+        }
+        return;
+    }
+    for (const Span& v : vs) {
+        const float ly0 = y0 + v.t0 * h, ly1 = y0 + v.t1 * h;
+        for (const Span& u : us) {
+            const float lx0 = x0 + u.t0 * w, lx1 = x0 + u.t1 * w;
+            const SDL_Rect src{u.src, v.src, u.len, v.len};
+            const Vector2 c = m.Apply({(lx0 + lx1) / 2, (ly0 + ly1) / 2});
+            const float pw = (lx1 - lx0) * lenX, ph = (ly1 - ly0) * lenY;
+            const float reach = 0.5f * std::sqrt(pw * pw + ph * ph);
+            if (c.x + reach < 0 || c.y + reach < 0 || c.x - reach > width_ || c.y - reach > height_) continue;
+            const SDL_FRect dst{c.x - std::fabs(pw) / 2, c.y - std::fabs(ph) / 2, std::fabs(pw), std::fabs(ph)};
+            SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, flip);
             ++stats_.copies;
         }
     }
 }
 
 void RenderContext::DrawRect(Rect r, Color c, bool filled) {
+    if (recording_) {
+        DrawCommand& d = recording_->emplace_back();
+        d.kind = DrawCommand::Kind::Rect;
+        d.rect = r;
+        d.color = c;
+        d.filled = filled;
+        return;
+    }
     const Vector2 a = WorldToPixel({r.x, r.y}), b = WorldToPixel({r.x + r.width, r.y + r.height});
     const SDL_FRect px{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -200,6 +310,14 @@ void RenderContext::DrawRect(Rect r, Color c, bool filled) {
 }
 
 void RenderContext::DrawLine(Vector2 from, Vector2 to, Color c) {
+    if (recording_) {
+        DrawCommand& d = recording_->emplace_back();
+        d.kind = DrawCommand::Kind::Line;
+        d.from = from;
+        d.to = to;
+        d.color = c;
+        return;
+    }
     const Vector2 a = WorldToPixel(from), b = WorldToPixel(to);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));

@@ -2,6 +2,9 @@
 // What a Renderable draws with during one frame: textured quads placed by a world
 // transform, and lines and rectangles for debugging. Pixels are the render target's,
 // origin top-left, y down; world units are y up and map to pixels through the camera.
+#include <cstdint>
+#include <vector>
+
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
@@ -18,6 +21,21 @@ struct TextureDraw {
     Rect uv = {0, 0, 1, 1};
     bool flipX = false;  // mirrored about the pivot
     bool flipY = false;
+};
+
+// One drawing call, kept while recording: a frame's calls, compared with the last frame's,
+// tell whether the picture changed at all.
+struct DrawCommand {
+    enum class Kind : uint8_t { Texture, Rect, Line, Clear };
+    Kind kind = Kind::Clear;
+    Texture* texture = nullptr;
+    Affine2D toPixel;  // textures: local units to pixels
+    TextureDraw draw;
+    Rect rect;  // world units
+    Vector2 from, to;
+    Color color;
+    bool filled = false;
+    bool operator==(const DrawCommand& o) const;
 };
 
 struct RenderStats {
@@ -42,6 +60,10 @@ public:
     void DrawLine(Vector2 worldFrom, Vector2 worldTo, Color color);
     void Clear(Color color);
 
+    // While `into` is set, drawing calls are appended to it instead of drawn; Replay draws them.
+    void Record(std::vector<DrawCommand>* into) { recording_ = into; }
+    void Replay(const std::vector<DrawCommand>& commands);
+
     RenderStats& stats() { return stats_; }
     SDL_Renderer* native() const { return renderer_; }
 
@@ -55,4 +77,5 @@ private:
     int height_;
     Affine2D worldToPixel_;
     RenderStats stats_;
+    std::vector<DrawCommand>* recording_ = nullptr;
 };

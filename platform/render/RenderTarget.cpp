@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "platform/engine/Log.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/UI.h"
@@ -34,6 +35,9 @@ std::unique_ptr<RenderTarget> RenderTarget::OpenWindow(const WindowOptions& o, s
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(t->renderer_, &info) == 0) t->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_SetRenderDrawBlendMode(t->renderer_, SDL_BLENDMODE_BLEND);
+    t->format_ = SDL_GetWindowPixelFormat(t->window_);
+    if (t->format_ == SDL_PIXELFORMAT_UNKNOWN) t->format_ = SDL_PIXELFORMAT_RGB888;
+    TextureCache::SetScreenFormat(t->format_);
     t->SyncSize();
     return t;
 }
@@ -46,13 +50,16 @@ std::unique_ptr<RenderTarget> RenderTarget::OpenHeadless(int width, int height) 
         height = 720;
     }
     std::unique_ptr<RenderTarget> t(new RenderTarget());
-    t->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // A window's format (no alpha): what is measured and shot headless is drawn as on a screen.
+    t->format_ = SDL_PIXELFORMAT_RGB888;
+    t->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, t->format_);
     if (t->surface_) t->renderer_ = SDL_CreateSoftwareRenderer(t->surface_);
     if (!t->renderer_) {
         Log::Error(std::string("render: cannot make a headless picture: ") + SDL_GetError());
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(t->renderer_, SDL_BLENDMODE_BLEND);
+    TextureCache::SetScreenFormat(t->format_);
     t->SyncSize();
     return t;
 }
@@ -60,6 +67,7 @@ std::unique_ptr<RenderTarget> RenderTarget::OpenHeadless(int width, int height) 
 RenderTarget::~RenderTarget() {
     if (renderer_) {
         TextureCache::ReleaseNative(renderer_);
+        Renderer::ReleaseTextures(renderer_);
         UI::ReleaseTextures(renderer_);
         SDL_DestroyRenderer(renderer_);
     }
@@ -112,4 +120,9 @@ void RenderTarget::Present() {
     // Headless, this still makes sure every queued draw has reached the picture.
     if (window_) SDL_RenderPresent(renderer_);
     else SDL_RenderFlush(renderer_);
+}
+
+void RenderTarget::SetVsync(bool on) {
+    if (!window_ || !renderer_ || vsync_ == on) return;
+    if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0) vsync_ = on;
 }

@@ -45,6 +45,8 @@ public:
     int height() const { return height_; }
     bool isWindow() const { return window_ != nullptr; }
     bool hasVsync() const { return vsync_; }
+    // Switches a window's vertical sync; a headless picture has none.
+    void SetVsync(bool on);
 
     // What has been drawn since the last Present.
     bool ReadPixels(Image& out) const;
@@ -55,6 +57,7 @@ public:
     void SyncSize();
 
     SDL_Renderer* native() const { return renderer_; }
+    unsigned pixelFormat() const { return format_; }
 
 private:
     RenderTarget() = default;
@@ -64,4 +67,5 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool vsync_ = false;
+    unsigned format_ = 0;  // of the frames drawn
 };

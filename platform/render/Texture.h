@@ -16,7 +16,7 @@ struct SDL_Surface;
 struct SDL_Texture;
 
 // A rectangle of a picture's texels that holds ink, wholly opaque or partly see-through.
-// Together a picture's regions cover every pixel that is not clear, so a software copy can
+// Together a picture's regions cover every pixel that is not clear, so a copy can
 // skip the clear rest and copy the opaque parts without blending.
 struct InkRegion {
     int x0, y0, x1, y1;  // texels [x0, x1) x [y0, y1), rows from the top
@@ -46,11 +46,11 @@ public:
     bool isOpaque() const { return opaque_; }  // no pixel lets anything through
 
     // Engine use: the picture on `renderer`, uploaded on first use (pixels are decoded
-    // again if a new renderer replaced the one it was uploaded to). A software renderer
-    // keeps the decoded pixels for Resampled.
-    SDL_Texture* Native(SDL_Renderer* renderer, bool software = false);
-    // Software renderer: the picture resampled (smoothly) to exactly w x h, so that drawing
-    // it is a plain copy instead of a per-pixel rescale every frame. Made once the same
+    // again if a new renderer replaced the one it was uploaded to); the decoded pixels go.
+    SDL_Texture* Native(SDL_Renderer* renderer);
+    // The picture resampled (smoothly) to exactly w x h, so that drawing it is a plain copy
+    // instead of a per-pixel rescale every frame (the renderer scales the upload into a
+    // texture of its own). Made once the same
     // size is asked for twice in a row (a size that keeps changing is drawn scaled);
     // null until then. The two most recent sizes are kept.
     SDL_Texture* Resampled(SDL_Renderer* renderer, int w, int h);
@@ -61,6 +61,7 @@ public:
 
 private:
     void Decode(bool logErrors);
+    SDL_Texture* ScaledOnRenderer(SDL_Renderer* renderer, int w, int h, std::vector<InkRegion>& regions);
     struct Variant {
         int w, h;
         SDL_Texture* texture;
@@ -97,5 +98,12 @@ Texture* Put(const std::string& name, const ImagePixels& pixels);
 size_t Count();
 // Drops every upload made to `renderer`, before that renderer is destroyed.
 void ReleaseNative(SDL_Renderer* renderer);
+// The pixel format (SDL_PixelFormatEnum) of the picture frames are drawn into: opaque
+// pictures are uploaded in it, so drawing one copies rows instead of converting pixels.
+// 0 (the start) keeps the decoded format.
+void SetScreenFormat(unsigned format);
+unsigned ScreenFormat();
 void Clear();  // forget every texture (tests, asset reloads)
+// Counts Clear calls: a texture pointer kept from an older generation may name another picture.
+unsigned long long Generation();
 }  // namespace TextureCache

@@ -26,4 +26,9 @@ KeyValueStore& Get() { return *Current(); }
 void Install(std::unique_ptr<KeyValueStore> store) {
     if (store) Current() = std::move(store);
 }
+std::unique_ptr<KeyValueStore> Exchange(std::unique_ptr<KeyValueStore> store) {
+    if (!store) store = std::make_unique<MemoryStore>();
+    std::swap(Current(), store);
+    return store;
+}
 }  // namespace Store

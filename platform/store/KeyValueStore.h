@@ -35,6 +35,8 @@ public:
 namespace Store {
 KeyValueStore& Get();
 void Install(std::unique_ptr<KeyValueStore> store);
+// Installs `store` (an empty in-memory one when null) and hands back the one it replaces.
+std::unique_ptr<KeyValueStore> Exchange(std::unique_ptr<KeyValueStore> store);
 // Opens the SQLite store in `dataDir` (created if needed) and installs it; an unusable
 // store file is moved aside and a fresh one is started. Returns false only when no
 // file store could be opened at all, in which case an in-memory store is installed.

@@ -115,6 +115,19 @@ int Hit(Vector2 screenPx) {
 }
 }  // namespace UILayout
 
+namespace {
+// Black over whatever the world drew beyond the landscape band.
+void DrawLetterboxBars(SDL_Renderer* renderer, int width, int height) {
+    const int bar = static_cast<int>((static_cast<float>(height) - Screen::ViewHeight(width, height)) / 2);
+    if (!renderer || bar <= 0) return;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    const SDL_Rect top{0, 0, width, bar}, bottom{0, height - bar, width, bar};
+    SDL_RenderFillRect(renderer, &top);
+    SDL_RenderFillRect(renderer, &bottom);
+}
+}  // namespace
+
 namespace UI {
 void Layout() { LayoutFor(Screen::width, Screen::height); }
 
@@ -123,8 +136,11 @@ void LayoutFor(int width, int height) {
     s.nodes.clear();
     for (Canvas* canvas : Canvas::DrawOrder()) {
         GameObject* root = canvas->gameObject();
-        const float scale = canvas->ScaleFor(width, height);
-        Frame f{{0, 0, width / scale, height / scale}, {scale, 0, 0, scale, 0, 0}, 1, true, true, scale};
+        // Letterboxed on a narrow screen: the canvas fills the landscape band in the middle.
+        const float view = Screen::ViewHeight(width, height);
+        const float bar = (static_cast<float>(height) - view) / 2;
+        const float scale = canvas->ScaleFor(width, static_cast<int>(view + 0.5f));
+        Frame f{{0, 0, width / scale, view / scale}, {scale, 0, 0, scale, 0, bar}, 1, true, true, scale};
         if (auto* r = root->GetComponent<UIRect>()) r->SetComputed({f.local, f.toScreen, true});
         Push(root, f, s.nodes);
         VisitChildren(root, f, s.nodes);
@@ -139,6 +155,7 @@ void Draw(SDL_Renderer* renderer, int widthPx, int heightPx) {
     for (const UINode& n : L().nodes)
         for (auto* graphic : n.object->GetComponents<UIGraphic>())
             if (graphic->enabled() && n.geometry.alpha > 0) graphic->Draw(ctx, n.geometry);
+    DrawLetterboxBars(renderer, widthPx, heightPx);
     UITextCache::EndFrame();
     UIDraw::EndFrame();
 }

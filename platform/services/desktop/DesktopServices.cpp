@@ -7,6 +7,8 @@
 #include "platform/services/Services.h"
 #include "platform/services/desktop/DesktopHost.h"
 #include "platform/services/desktop/DesktopVideo.h"
+#include "platform/services/desktop/LocalGames.h"
+#include "platform/services/desktop/WebRemoteSettings.h"
 
 namespace DesktopServices {
 bool IsAdsMode(const std::string& mode) {
@@ -33,5 +35,15 @@ void Install(const DesktopServicesOptions& o) {
     video.mode = o.ads;
     video.seconds = Settings::GetFloat("videoSeconds", video.seconds);
     Services::InstallVideo(std::make_unique<DesktopVideo>(video));
+
+    WebRemoteSettingsOptions remote;
+    // Headless runs stay off the network: the cache and the designer's file still count.
+    if (!o.headless) remote.url = Settings::GetString("remoteSettingsUrl");
+    remote.overrideFile = o.remoteSettingsFile;
+    Services::InstallRemote(std::make_unique<WebRemoteSettings>(remote));
+
+    LocalGamesOptions games;
+    games.signInSucceeds = o.gamesService != "fail";
+    Services::InstallGames(std::make_unique<LocalGames>(games));
 }
 }  // namespace DesktopServices

@@ -9,6 +9,8 @@ struct DesktopServicesOptions {
     // The rewarded videos: "" (a window: the player watches or skips; headless: no video
     // is ready), "finished", "skipped", "failed" or "none".
     std::string ads;
+    // A designer's remote-settings file that overrides the fetched values; "" for none.
+    std::string remoteSettingsFile;
     // The games service's local player: "signin" (signs in after a moment) or "fail".
     std::string gamesService = "signin";
 };
