@@ -14,6 +14,7 @@
 #include "platform/ui/UIText.h"
 #include "progression/Achievements.h"
 #include "services/AdsManager.h"
+#include "services/GoogleSeviceManager.h"
 #include "ui/LoadingSceneManager.h"
 #include "ui/UIButton.h"
 
@@ -200,6 +201,11 @@ void PageMenu::BtnRate() {
 }
 
 void PageMenu::ButInviteClick() { PopupActions::Click(); }
+
+void PageMenu::ButGoogleLeader() {
+    if (GoogleSeviceManager::Instance) GoogleSeviceManager::Instance->ShowAchivementUI();
+    PopupActions::Click();
+}
 
 void PageMenu::ShowPopup_buyCoin() { Open(Popup_buyCoins); }
 

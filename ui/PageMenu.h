@@ -49,6 +49,8 @@ public:
     void ShowAds();
     void BtnRate();
     void ButInviteClick();
+    // The games service's achievements screen (when signed in), then the click.
+    void ButGoogleLeader();
     void UpdateLanguage();
 
     void ShowPopup_buyCoin();
