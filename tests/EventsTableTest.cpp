@@ -32,6 +32,7 @@ namespace {
 struct EventsTableTest : FreshGame {
     TempDir dir;
     EventsLog* log = nullptr;
+    std::vector<int> levels = Modules::dataLevel;
 
     void SetUp() override {
         Engine::Reset();
@@ -51,6 +52,7 @@ struct EventsTableTest : FreshGame {
         Settings::Set("networkOverride", "");
         Modules::runEndless = false;
         Modules::typeRewardVideo = type_RewardAds::None;
+        Modules::dataLevel = levels;
         FreshGame::TearDown();
     }
     static void Load(const char* scene) {
