@@ -3,6 +3,8 @@
 // acknowledged (goal 0.2 ms or less, the store's flush included).
 #include <benchmark/benchmark.h>
 
+#include "bench/TimeEach.h"
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -49,21 +51,6 @@ struct StartedGame {
         Store::Install(std::make_unique<MemoryStore>());
     }
 };
-
-template <typename Op>
-void TimeEach(benchmark::State& state, Op op) {
-    std::vector<double> micros;
-    int i = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        op(i++);
-        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(micros.begin(), micros.end());
-    if (micros.empty()) return;
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
-}
 
 void BM_ShopSceneToFirstFrame(benchmark::State& state) {
     StartedGame game;

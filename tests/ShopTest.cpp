@@ -13,6 +13,7 @@
 #include "platform/ui/UIText.h"
 #include "progression/BoxUpgrade.h"
 #include "shop/BoxBuyCoin.h"
+#include "ui/PageMenu.h"
 #include "shop/MiniShopItem.h"
 #include "shop/PageShop.h"
 #include "shop/SaleSpecial.h"
@@ -238,5 +239,23 @@ TEST_F(MiniShopTest, TheTotalIsWhatIsChargedAndAShortBalanceBuysNothing) {
     mini->CallStart(TypeItemBuy::Magnet);
     mini->Down();  // at 0 nothing happens
     EXPECT_EQ(mini->number, 0);
+}
+}  // namespace
+
+namespace {
+TEST_F(ShopTest, TheMenusCoinBoxLeadsToThePackPageAndHomeReturnsToTheMenu) {
+    SceneManager::LoadSceneNow("Menu");
+    Frames(1);
+    PageMenu::Instance->ShowPopup_buyCoin();
+    PageMenu::Instance->Popup_buyCoins->GetComponent<BoxBuyCoin>()->ButYesClick();
+    Frames(2);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Shop");
+    ASSERT_TRUE(PageShop::Instance);
+    EXPECT_EQ(PageShop::Instance->shown, PAGE_SHOP::Pack);
+    EXPECT_TRUE(Modules::tabIAPBuyCoin);
+    PageShop::Instance->ButHomeClick();
+    Frames(2);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Menu");
+    Modules::tabIAPBuyCoin = false;
 }
 }  // namespace
