@@ -18,6 +18,8 @@
 #include "platform/services/EventsLog.h"
 #include "platform/services/Services.h"
 #include "platform/services/desktop/DesktopHost.h"
+#include "platform/services/desktop/LocalGames.h"
+#include "services/GoogleSeviceManager.h"
 #include "services/AdsManager.h"
 #include "tests/FreshGame.h"
 #include "tests/ServicesTestSupport.h"
@@ -30,6 +32,7 @@ namespace {
 struct EventsTableTest : FreshGame {
     TempDir dir;
     EventsLog* log = nullptr;
+    std::vector<int> levels = Modules::dataLevel;
 
     void SetUp() override {
         Engine::Reset();
@@ -49,6 +52,7 @@ struct EventsTableTest : FreshGame {
         Settings::Set("networkOverride", "");
         Modules::runEndless = false;
         Modules::typeRewardVideo = type_RewardAds::None;
+        Modules::dataLevel = levels;
         FreshGame::TearDown();
     }
     static void Load(const char* scene) {
@@ -99,5 +103,24 @@ TEST_F(EventsTableTest, TheMenusAndTheAdsLogEveryEventOfTheirs) {
                              "btn_daily_reward", level.c_str(), "show_inters", "RewardClick200Banana",
                              "RewardClickReborn"})
         EXPECT_EQ(logged.count(name), 1u) << name;
+}
+// The menu's games-service button: the achievements screen only once signed in.
+TEST_F(EventsTableTest, TheMenuOpensTheAchievementsScreenOnlyWhenSignedIn) {
+    LocalGamesOptions o;
+    o.signInSeconds = 0.5f;
+    auto owned = std::make_unique<LocalGames>(o);
+    LocalGames* games = owned.get();
+    Services::InstallGames(std::move(owned));
+    SceneManager::Register("EventsTableTest", [](Scene&) {});
+    Load("EventsTableTest");
+    GameObject::Create("Managers")->AddComponent<GoogleSeviceManager>()->signInOnStart = true;
+    Load("Menu");
+    ASSERT_TRUE(PageMenu::Instance);
+    PageMenu::Instance->ButGoogleLeader();
+    EXPECT_EQ(games->overlay(), nullptr) << "still signing in";
+    for (int i = 0; i < 40; ++i) Engine::Frame(1.0f / 60);
+    ASSERT_TRUE(GoogleSeviceManager::Authenticated());
+    PageMenu::Instance->ButGoogleLeader();
+    EXPECT_NE(games->overlay(), nullptr);
 }
 }  // namespace

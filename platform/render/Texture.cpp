@@ -332,7 +332,6 @@ Texture* Put(const std::string& name, const ImagePixels& pixels) {
     return raw;
 }
 
-void Remove(const std::string& name) { Cache().erase(name); }
 size_t Count() { return Cache().size(); }
 
 void ReleaseNative(SDL_Renderer* renderer) {

@@ -95,7 +95,6 @@ Texture* Get(const std::string& name, int density);
 bool Has(const std::string& name);
 // Puts a picture made at run time in the cache under `name`, replacing one of that name.
 Texture* Put(const std::string& name, const ImagePixels& pixels);
-void Remove(const std::string& name);
 size_t Count();
 // Drops every upload made to `renderer`, before that renderer is destroyed.
 void ReleaseNative(SDL_Renderer* renderer);
