@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/autoplay/Skill.h"
 #include "core/Modules.h"
 #include "persistence/DateText.h"
 #include "platform/services/desktop/DesktopServices.h"
@@ -56,6 +57,8 @@ std::string UsageText() {
            "  --trace FILE      write the hero's position every frame to FILE\n"
            "  --debug-panel     show the play scene's test panel and the frame counter\n"
            "  --autoplay-revive yes|no  whether the bot revives the hero when it can pay (default yes)\n"
+           "  --autoplay-skill S  the bot plays as a player of skill S: full (default), good, beginner,\n"
+           "                    or REACTION:NOISE:LOOKAHEAD (seconds late, seconds either way, units seen)\n"
            "  --debug-dead N    the hero dies at frame N (to try the revive box and what follows)\n"
            "  --debug-give TYPE:FRAME  the hero takes item TYPE at frame FRAME as if it ran into it\n"
            "                    (Skateboard, FlyingCarpet, Rhino, Bird, Apple, Magnet, Protect, X2Banana)\n"
@@ -133,6 +136,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--autoplay-revive") {
             if (!value(v) || (v != "yes" && v != "no")) return {std::nullopt, "--autoplay-revive needs yes or no"};
             cl.autoplayRevive = v == "yes";
+        } else if (a == "--autoplay-skill") {
+            if (!value(v) || !AutoPlaySkill::Parse(v))
+                return {std::nullopt, "--autoplay-skill needs full, good, beginner or REACTION:NOISE:LOOKAHEAD"};
+            cl.autoplaySkill = v;
         } else if (a == "--debug-dead") {
             if (!value(v) || !ParseNumber(v, cl.debugDeadFrame) || cl.debugDeadFrame < 1)
                 return {std::nullopt, "--debug-dead needs a frame number from 1"};

@@ -33,6 +33,7 @@ struct CommandLine {
     std::string traceFile;     // the hero's position every frame
     bool seedGiven = false;    // --seed was on the command line (a replay may bring its own)
     bool autoplayRevive = true;  // --autoplay-revive yes|no: the bot takes a revive it can pay for
+    std::string autoplaySkill;   // --autoplay-skill: full (default), good, beginner or R:N:L
     int debugDeadFrame = 0;    // --debug-dead N: the hero dies at frame N (0: never)
     struct DebugGive { ItemType item; int frame; };
     std::vector<DebugGive> debugGives;  // --debug-give TYPE:FRAME: the hero takes that item then

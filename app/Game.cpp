@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/ScriptedRun.h"
+#include "platform/render/ArtCache.h"
 #include "app/StateDump.h"
 #include "core/Modules.h"
 #include "localization/LineTable.h"
@@ -111,6 +112,7 @@ void DumpStore() {
 int RunGame(const CommandLine& o, RunSummary* summaryOut) {
     Log::SetVerbose(o.verbose);
     if (!SetUpAssets(o)) return 2;
+    ArtCache::SetFolder(ArtCache::DefaultFolder());  // a second start copies its art instead of rasterising it
     std::unique_ptr<ScriptedRun> script;
     const bool scripted = o.scripted() || !o.recordFile.empty() || !o.traceFile.empty();
     if (scripted) {
@@ -154,7 +156,7 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
     app.width = o.width;
     app.height = o.height;
     app.frames = o.frames;
-    if (o.frames < 0 && o.headless) app.frames = script && (script->run() || o.fromBoot) ? script->DefaultFrames() : 600;
+    if (o.frames < 0 && o.headless) app.frames = script && (script->run() || o.fromBoot || !o.replayFile.empty()) ? script->DefaultFrames() : 600;
     app.screenshots = o.screenshots;
     app.startScene = o.scene.empty() ? "Boot" : o.scene;
     // Nobody sees a headless frame that is not saved.

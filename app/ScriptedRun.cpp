@@ -94,7 +94,9 @@ std::unique_ptr<ScriptedRun> ScriptedRun::Create(const CommandLine& o, std::stri
     }
     if (o.autoplay) {
         if (!r->run_ && !o.fromBoot) r->run_ = RunChoice{false, 1};
-        r->bot_ = std::make_unique<AutoPlayer>();
+        AutoPlaySkill skill = o.autoplaySkill.empty() ? AutoPlaySkill{} : *AutoPlaySkill::Parse(o.autoplaySkill);
+        skill.seed = o.seed;
+        r->bot_ = skill.Full() ? std::make_unique<AutoPlayer>() : std::make_unique<AutoPlayer>(skill);
         r->pilot_ = std::make_unique<ScreenPilot>(o.autoplayRevive ? ScreenPilot::Revive::Yes : ScreenPilot::Revive::No);
         // Through the menus: the endless button, or the first open level the chapter screen shows.
         if (o.fromBoot) r->pilot_->GoThroughMenus(o.endless);
@@ -256,6 +258,8 @@ RunSummary ScriptedRun::Finish(int frameLimit) {
     }
     RunSummary s;
     s.run = run_;
+    // Through the menus, the run is the one they led to.
+    if (fromBoot_) s.run = RunChoice{Modules::runEndless, Modules::runEndless ? 1 : Modules::levelRun};
     s.frames = framesRun_;
     s.metres = metres_;
     s.ended = ended_ != RunEnd::None ? ended_

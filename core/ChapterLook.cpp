@@ -12,15 +12,15 @@ constexpr std::array<ChapterLook, ChapterLooks::kChapters> kLooks{{
     {"jungle",
      {"Sprites/Background/far.svg", "Sprites/Background/middle.svg", "Sprites/Background/near.svg"},
      "Sprites/Ground/grass_top.svg", "Sprites/Ground/dirt.svg", "Sprites/Ground/platform_wood.svg",
-     "Sprites/Ground/stone_wall.svg", LOOK("jungle") "loading.svg"},
-#define CHAPTER(n)                                                                                            \
+     "Sprites/Ground/stone_wall.svg", LOOK("jungle") "loading.svg", "Sounds/music_chapter_1"},
+#define CHAPTER(n, k)                                                                                         \
     {n, {LOOK(n) "far.svg", LOOK(n) "middle.svg", LOOK(n) "near.svg"}, LOOK(n) "grass_top.svg", LOOK(n) "dirt.svg", \
-     LOOK(n) "platform_wood.svg", LOOK(n) "stone_wall.svg", LOOK(n) "loading.svg"}
-    CHAPTER("dusk"),
-    CHAPTER("delta"),
-    CHAPTER("caves"),
-    CHAPTER("temple"),
-    CHAPTER("volcano"),
+     LOOK(n) "platform_wood.svg", LOOK(n) "stone_wall.svg", LOOK(n) "loading.svg", "Sounds/music_chapter_" #k}
+    CHAPTER("dusk", 2),
+    CHAPTER("delta", 3),
+    CHAPTER("caves", 4),
+    CHAPTER("temple", 5),
+    CHAPTER("volcano", 6),
 #undef CHAPTER
 }};
 #undef LOOK

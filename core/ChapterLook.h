@@ -1,6 +1,6 @@
 #pragma once
-// Each chapter's look: its three backdrop layers, its ground and platform tiles and its
-// loading picture. A campaign level wears its chapter's look; the endless run changes look
+// Each chapter's look: its three backdrop layers, its ground and platform tiles, its
+// loading picture and its music. A campaign level wears its chapter's look; the endless run changes look
 // with each new recipe it reaches, so a long run walks through all of them.
 #include <array>
 #include <string>
@@ -15,6 +15,7 @@ struct ChapterLook {
     const char* platform;
     const char* wall;
     const char* loading;
+    const char* music;  // the in-game loop
 };
 
 namespace ChapterLooks {

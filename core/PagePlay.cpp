@@ -27,6 +27,7 @@
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UIText.h"
 #include "shop/ButtonUseItem.h"
+#include "shop/MiniShopItem.h"
 #include "player/PlayerController.h"
 #include "ui/UIButton.h"
 
@@ -71,16 +72,6 @@ void ScaleTimer(GameObject* timer, float to) {
 int OwnedCount(TypeItemBuy type) {
     const StockProperty* stock = Modules::StockOf(type);
     return stock ? static_cast<int>(*stock) : 0;
-}
-
-void SaveOwnedCount(TypeItemBuy type) {
-    switch (type) {
-    case TypeItemBuy::Magnet: SaveLoad::SaveTotalMagnet(); break;
-    case TypeItemBuy::X2Banana: SaveLoad::SaveTotal2XBanana(); break;
-    case TypeItemBuy::Protect: SaveLoad::SaveTotalProtect(); break;
-    case TypeItemBuy::Reborn: SaveLoad::SaveTotalReborn(); break;
-    default: break;
-    }
 }
 
 void SetHeroRunning() {
@@ -344,7 +335,7 @@ void PagePlay::UpdateItem() {
         const int count = OwnedCount(item->itemType);
         if (GameObject* badge = item->btnAdd.Get()) badge->SetActive(count == 0);
         SetLabel(item->label, "x" + FormatThousands(count));
-        SaveOwnedCount(item->itemType);
+        SaveLoad::SaveTotalItem(item->itemType);
     }
 }
 
@@ -372,13 +363,13 @@ void PagePlay::CheckGoal(TypeTaskLevel kind, int number) {
     }
 }
 
-void PagePlay::ShowMiniShopItem(TypeItemBuy /*type*/) {
-    // The in-play item shop (and its start for the item) comes with the shop; a scene
-    // without one keeps running.
+void PagePlay::ShowMiniShopItem(TypeItemBuy type) {
+    // A scene without the in-play shop keeps running.
     GameObject* shop = Minishop.Get();
     if (!shop) return;
     Time::timeScale = 0;
     shop->SetActive(true);
+    if (auto* mini = shop->GetComponent<MiniShopItem>()) mini->CallStart(type);
     opened.push_back(PlayPopup::MiniShop);
 }
 

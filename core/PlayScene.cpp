@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <string>
 
+#include "audio/ClipList.h"
 #include "audio/SoundsInGame.h"
 #include "core/BGPrallax.h"
 #include "core/CameraFollow.h"
 #include "core/ChapterLook.h"
 #include "core/GroundController.h"
 #include "core/LevelData.h"
+#include "core/Modules.h"
 #include "core/PlayScreen.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/render/Camera.h"
@@ -119,7 +121,14 @@ void BuildPlay(Scene&) {
 
     BuildPlayScreen();
     // The run's own music; the menu music fades out while it lives.
-    GameObject::Create("SoundsInGame")->AddComponent<SoundsInGame>();
+    // A campaign level plays its chapter's loop; the endless run draws among all of them.
+    auto* music = GameObject::Create("SoundsInGame")->AddComponent<SoundsInGame>();
+    std::vector<std::string> tracks;
+    if (Modules::runEndless)
+        for (const ChapterLook& look : ChapterLooks::All()) tracks.push_back(look.music);
+    else
+        tracks.push_back(ChapterLooks::OfLevel(Modules::levelRun).music);
+    music->backClips = LoadClips(tracks);
     BuildWave(nullptr);
     BuildHero(nullptr);
 }

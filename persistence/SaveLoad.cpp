@@ -116,6 +116,16 @@ void SaveLoad::SaveFirstTutorial() { SaveFlag("Tutorial", Modules::firstTutorial
 bool SaveLoad::LoadFirstTutorial() { return LoadFlag("Tutorial"); }
 void SaveLoad::SaveRateApp() { SaveFlag("RateApp", Modules::rateApp); }
 bool SaveLoad::LoadRateApp() { return LoadFlag("RateApp"); }
+void SaveLoad::SaveTotalItem(TypeItemBuy type) {
+    switch (type) {
+    case TypeItemBuy::Magnet: SaveTotalMagnet(); break;
+    case TypeItemBuy::X2Banana: SaveTotal2XBanana(); break;
+    case TypeItemBuy::Protect: SaveTotalProtect(); break;
+    case TypeItemBuy::Reborn: SaveTotalReborn(); break;
+    default: break;
+    }
+}
+
 void SaveLoad::SaveFirstRecharge() { SaveFlag("FirstRecharge", Modules::firstRecharge); }
 bool SaveLoad::LoadFirstRecharge() { return LoadFlag("FirstRecharge"); }
 void SaveLoad::SaveGetFirstRecharge() { SaveFlag("GetFirstRecharge", Modules::getFirstRecharge); }

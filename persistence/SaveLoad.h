@@ -56,6 +56,8 @@ public:
     static int LoadTotalProtect();
     static void SaveTotalReborn();
     static int LoadTotalReborn();
+    // The stock total of a play-screen item (magnet, double bananas, shield, revival); others save nothing.
+    static void SaveTotalItem(TypeItemBuy type);
     static void SaveExpPlayer();
     static int LoadExpPlayer();
     static void SaveHighScore();

@@ -1,8 +1,8 @@
 #pragma once
-// The banana-shortage box: a yes/no popup shown where bananas run short. Its "no"
+// The banana-shortage box: a yes/no popup shown where bananas run short. "Yes" leads to
+// the shop's pack page: in the shop, by switching the page; over a run (additiveIAP), by
+// loading the shop on top with the run held; elsewhere, by going to the shop. "No"
 // clears pauseTimeSave (a revive countdown held behind it runs on) and hides it.
-// The shop it leads to is not in the game yet, so "yes" declines the same way, with a
-// log line saying so.
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>

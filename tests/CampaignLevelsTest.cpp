@@ -105,3 +105,20 @@ TEST(CampaignLevels, EveryDrawOfALevelHoldsWhatItsGoalsAskFor) {
     }
     EXPECT_EQ(checked, 48);
 }
+
+// A slow, jittery, short-sighted player fails where the full bot finishes: the skill reaches the
+// bot's finger, and its play is still the same for the same seed.
+TEST(CampaignLevels, ASkillLimitedBotPlaysWorseButRepeatably) {
+    const std::string run = "--headless --no-save --seed 2 --level 24 --autoplay";
+    const ChildRun full = Zumbora(run);
+    ASSERT_EQ(full.exitCode, 0) << full.out;
+    EXPECT_NE(full.out.find("ended: finished"), std::string::npos) << full.out;
+    const ChildRun weak = Zumbora(run + " --autoplay-skill 0.4:0.2:5");
+    const ChildRun again = Zumbora(run + " --autoplay-skill 0.4:0.2:5");
+    ASSERT_EQ(weak.exitCode, 0) << weak.out;
+    EXPECT_NE(weak.out.find("ended: dead"), std::string::npos) << weak.out;
+    const auto summary = [](const std::string& out) { return out.substr(out.rfind("run: ")); };
+    EXPECT_EQ(summary(weak.out), summary(again.out));
+    EXPECT_NE(Zumbora(run + " --autoplay-skill 1:0:8").out.find("ended: dead"), std::string::npos);
+    EXPECT_NE(Zumbora(run + " --autoplay-skill fast").out.find("--autoplay-skill needs"), std::string::npos);
+}

@@ -17,12 +17,14 @@ TEST(ChapterLooks, EachChapterOfTwelveLevelsHasItsOwnLook) {
                           {0, "jungle"},  {99, "volcano"}};
     for (const Case& c : cases) EXPECT_STREQ(ChapterLooks::OfLevel(c.level).name, c.look) << "level " << c.level;
 
-    // Six different looks, every picture of them there to load.
-    std::set<std::string> names, grass, far;
+    // Six different looks, every picture and loop of them there to load.
+    std::set<std::string> names, grass, far, music;
     for (const ChapterLook& look : ChapterLooks::All()) {
         names.insert(look.name);
         grass.insert(look.grass);
         far.insert(look.backdrop[0]);
+        music.insert(look.music);
+        EXPECT_TRUE(Resources::Exists(std::string(look.music) + ".wav")) << look.name << ": " << look.music;
         for (const char* file : {look.backdrop[0], look.backdrop[1], look.backdrop[2], look.grass, look.dirt,
                                  look.platform, look.wall, look.loading})
             EXPECT_TRUE(Resources::Exists(file)) << look.name << ": " << file;
@@ -30,6 +32,7 @@ TEST(ChapterLooks, EachChapterOfTwelveLevelsHasItsOwnLook) {
     EXPECT_EQ(names.size(), 6u);
     EXPECT_EQ(grass.size(), 6u);
     EXPECT_EQ(far.size(), 6u);
+    EXPECT_EQ(music.size(), 6u);
 }
 
 TEST(ChapterLooks, TheEndlessRunFollowsTheChaptersThenGoesRound) {

@@ -74,7 +74,7 @@ TEST_F(MusicTest, TheMenuTrackPlaysAroundTheRunAndTheRunsTrackInIt) {
     Run(1.5f);
     Heard play = Now();
     EXPECT_FLOAT_EQ(play.menu, 0) << "faded out under the run";
-    EXPECT_EQ(play.inGame.rfind("Sounds/music_play_", 0), 0u) << play.inGame;
+    EXPECT_EQ(play.inGame.rfind("Sounds/music_chapter_", 0), 0u) << play.inGame;
     EXPECT_FLOAT_EQ(play.inGameVolume, 1);
 
     // Paused and quit to the menu: the run's music goes, the menu's fades back in.

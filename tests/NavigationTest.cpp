@@ -2,6 +2,8 @@
 // the time scale a paused run leaves behind, and the loading screen's timing.
 #include <gtest/gtest.h>
 
+#include "shop/PageShop.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -104,7 +106,8 @@ TEST_F(NavigationTest, EveryScreenTransitionLandsWhereTheTableSays) {
         if (std::string(c.trigger) == "endless") EXPECT_TRUE(Modules::runEndless);
         if (std::string(c.to) == "Shop") {
             EXPECT_EQ(Modules::oldScene, c.from);
-            EXPECT_EQ(manager->pageShopStart, c.page);
+            ASSERT_TRUE(PageShop::Instance);
+            EXPECT_EQ(PageShop::Instance->shown, c.page);  // the shop opened on the page asked for
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/data/Resources.h"
+#include "synth/Mixdown.h"
 #include "synth/Recipe.h"
 
 // The clips written by the build (the `sounds` target) and the toolkit that writes them.
@@ -106,7 +107,7 @@ TEST(GeneratedSounds, EveryListedClipIsAWellFormedWavOfItsListedLength) {
         EXPECT_NEAR(static_cast<double>(wav.samples.size()) / wav.rate, c.seconds, 0.001);
         int peak = 0;
         for (int16_t s : wav.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
-        EXPECT_LT(peak, 32767) << "clipped";
+        EXPECT_LE(peak, static_cast<int>(synth::kMaxPeak * 32767 + 1)) << "above -1 dBFS";
         EXPECT_GT(peak, 3000) << "barely audible";
     }
 }
@@ -124,6 +125,11 @@ TEST(GeneratedSounds, TheClipsTheGameAsksForExist) {
     for (const auto& c : LoopsOf(ReadList())) loops.insert(c.name);
     for (const char* loop : {"music_menu", "music_play_1", "music_play_2", "music_special", "wave"})
         EXPECT_TRUE(loops.count(loop)) << loop;
+    // Every chapter has its own in-game loop, a minute long at least.
+    for (const auto& c : LoopsOf(ReadList()))
+        if (c.name.rfind("music_chapter_", 0) == 0) EXPECT_GE(c.seconds, 60.0) << c.name;
+    for (int chapter = 1; chapter <= 6; ++chapter)
+        EXPECT_TRUE(loops.count("music_chapter_" + std::to_string(chapter))) << chapter;
 }
 
 TEST(GeneratedSounds, LoopsJoinWithoutAClick) {
@@ -163,6 +169,7 @@ TEST(SynthRecipes, BrokenRecipesAreNamedAndSkippedWhileGoodOnesLoad) {
          "track 1: lasts 5"},
         {R"({"name": "Bad Name", "layers": [{}]})", "\"name\" must be lowercase"},
         {R"({"name": "empty"})", "needs \"layers\" or \"tracks\""},
+        {R"({"name": "loud", "peak": 0.95, "layers": [{}]})", "\"peak\" must be a number from 0.01 to 0.89"},
         {R"({"name": "good", "layers": [{}]})", "used twice"},
     };
     for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "shop/BoxBuyCoin.h"
+#include "shop/SaleSpecial.h"
 #include "ui/PageMenu.h"
 #include "ui/UIButton.h"
 
@@ -62,6 +63,8 @@ void BuildMenu(Scene&) {
     page->Popup_Dailyreward = Popup(root, "UI/box_daily.json");
     page->Popup_LuckySpin = Popup(root, "UI/box_spin_menu.json");
     page->Popup_LuckyCharm = Popup(root, "UI/box_sale.json");
+    if (auto* sale = page->Popup_LuckyCharm ? page->Popup_LuckyCharm->GetComponent<SaleSpecial>() : nullptr)
+        if (UIButton* special = page->btnSpecial.Get()) sale->btnFirt = special->gameObject();
     page->Popup_FirstRecharge = Popup(root, "UI/box_firstgift.json");
     GameObject* buyCoin = Popup(root, "UI/box_buycoin.json");
     if (auto* box = buyCoin ? buyCoin->GetComponent<BoxBuyCoin>() : nullptr) box->additiveIAP = false;  // no run to return to

@@ -1,5 +1,6 @@
 #include "app/autoplay/AutoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/autoplay/ScreenPilot.h"
@@ -11,16 +12,34 @@ namespace {
 constexpr int kGlideMinFrames = 10;  // a glide that just pressed is still on the ground
 }
 
-void AutoPlayer::Think(int frame, const HeroSample& hero, std::vector<PointerEvent>& out) {
+void AutoPlayer::Think(int frame, const HeroSample& seen, std::vector<PointerEvent>& out) {
     frame_ = frame;
+    // A player who knows they are slow acts for where the hero will be once the finger lands,
+    // as far as the run so far lets them guess: it is the surprise and the jitter that cost.
+    HeroSample hero = seen;
+    if (skill_) hero.position.x += hero.velocity.x * skill_->Reaction();
     hero_ = hero;
     jumpSpeed_ = hero.jumpSpeed > 0 ? hero.jumpSpeed : d_.jumpSpeed;
     cornered_ = false;
     Decide(hero);
     if (hero.present && !hero.dead && !hero.completed && hero.state != "Idle" && !ScreenPilot::PanelUp())
         UseItems(hero);
-    for (const PointerEvent& e : finger_.Frame()) out.push_back(e);
-    for (const PointerEvent& e : itemFinger_.Frame()) out.push_back(e);
+    std::vector<PointerEvent> touches = finger_.Frame();
+    for (const PointerEvent& e : itemFinger_.Frame()) touches.push_back(e);
+    if (skill_) skill_->Pass(frame, touches, out);
+    else out.insert(out.end(), touches.begin(), touches.end());
+}
+
+namespace {
+LookaheadDefaults Sighted(float lookAhead) {
+    LookaheadDefaults d;
+    if (lookAhead > 0) d.range = std::min(d.range, lookAhead);  // gaps within it, hazards within half
+    return d;
+}
+}  // namespace
+
+AutoPlayer::AutoPlayer(const AutoPlaySkill& skill) : look_(Sighted(skill.lookAhead)) {
+    if (!skill.Full()) skill_.emplace(skill);
 }
 
 bool AutoPlayer::OnGround(const HeroSample& hero) const {
@@ -193,11 +212,15 @@ bool AutoPlayer::Ride(const HeroSample& hero) {
 }
 
 void AutoPlayer::UseItems(const HeroSample& hero) {
-    if (itemFinger_.busy()) return;
+    // A tap's release is decided on before its click reaches the button, so the stock read
+    // right after a press is still the old one: pressing again would open the in-play shop.
+    if (itemRest_ > 0) --itemRest_;
+    if (itemFinger_.busy() || itemRest_ > 0) return;
     Vector2 at;
     auto press = [&](TypeItemBuy type) {
         if (!ScreenPilot::ItemButton(type, at)) return false;
         itemFinger_.TapAt(at);
+        itemRest_ = 30;
         return true;
     };
     const Vector2 f = hero.position;

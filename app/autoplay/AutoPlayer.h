@@ -29,11 +29,13 @@
 //     glide when the jump alone would come down in water or a fall. While the skateboard
 //     rides with time to spare, water is ground.
 // It never calls the hero; it only reads what the hero probe and the screen show.
+#include <optional>
 #include <vector>
 
 #include "app/HeroProbe.h"
 #include "app/autoplay/Finger.h"
 #include "app/autoplay/Lookahead.h"
+#include "app/autoplay/Skill.h"
 
 struct AutoPlayerDefaults {
     float gapLead = 0.45f;      // jump when a gap starts this close
@@ -76,6 +78,8 @@ struct AutoPlayerDefaults {
 class AutoPlayer {
 public:
     explicit AutoPlayer(AutoPlayerDefaults d = {}) : d_(d) {}
+    // A player of limited skill (Skill.h) makes the same decisions, later, noisier and nearer-sighted.
+    explicit AutoPlayer(const AutoPlaySkill& skill);
 
     // `hero` is what the last frame left; `out` gets the events for frame `frame`.
     void Think(int frame, const HeroSample& hero, std::vector<PointerEvent>& out);
@@ -105,6 +109,7 @@ private:
     Lookahead look_;
     Finger finger_;
     Finger itemFinger_{FingerDefaults{.pointerId = 2}};  // presses the item buttons, whatever the other holds
+    int itemRest_ = 0;  // frames before the next item press: the last one's click may not have landed yet
     bool cornered_ = false;  // this frame found no way past what is ahead: a shield would do it
     bool gliding_ = false;  // holding on through the air
     int glideFrames_ = 0;
@@ -117,4 +122,5 @@ private:
     int shieldFrames_ = -1;  // frames since the bot's own shield went up; -1: none of its own
     bool smashes_ = false;  // the rhino rides long enough to smash what it meets
     bool avoidSlowing_ = false;  // the wave is close: boxes, bushes and webs are hazards too
+    std::optional<SkillDelay> skill_;  // none: full skill, the fingers act at once
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/autoplay/Finger.h"
+#include "app/autoplay/MenuChores.h"
 #include "core/Enums.h"
 
 class GameObject;
@@ -32,7 +33,7 @@ public:
     static bool ItemButton(TypeItemBuy type, Vector2& at);
     // The run ended in game over (the failed or endless result screen opened).
     bool GameOver() const;
-    // Started at Boot: the pilot also presses the menu's play (or endless) button, the first
+    // Started at Boot: the pilot also takes the menu's rewards (MenuChores), presses its play (or endless) button, the first
     // open level not yet won on the chapter screen, and, once the result screen has done
     // its work, its way back (chapter, or home); it is done back on that screen.
     void GoThroughMenus(bool endless) {
@@ -64,4 +65,5 @@ private:
     bool played_ = false;  // a run was started from the menus and has ended
     int homeFrames_ = 0;
     bool videoTried_ = false;  // the revive box on screen was answered with a video already
+    MenuChores chores_;        // the day's rewards on the menu, taken before playing
 };

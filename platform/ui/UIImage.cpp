@@ -141,7 +141,7 @@ void UIImage::Draw(const UIDrawContext& ctx, const UIGeometry& g) {
     if (!sprite.empty()) {
         Texture* t = TextureCache::Get(sprite);  // a bad file shows as a magenta placeholder
         native = {static_cast<float>(t->width()), static_cast<float>(t->height())};
-        tex = t->Native(ctx.renderer, ctx.software);
+        tex = t->Native(ctx.renderer);
         if (!tex) return;
     }
     Rect r = preserveAspect ? FitAspect(g.local, native) : g.local;

@@ -6,6 +6,9 @@
 
 namespace synth {
 
+// The loudest a finished clip may be: -1 dBFS, headroom for resampling and the game's mixer.
+constexpr double kMaxPeak = 0.891250938;  // 10^(-1/20)
+
 struct Echo {
     double time = 0.0;      // seconds between repeats; 0 = off
     double feedback = 0.35; // level of each repeat relative to the one before

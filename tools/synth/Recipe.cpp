@@ -241,7 +241,7 @@ std::optional<ClipRecipe> ReadClip(const json& node, size_t index, const std::ma
     clip.rate = f.Integer("rate", clip.rate, 8000, 96000);
     clip.loop = f.Flag("loop", clip.loop);
     clip.seconds = f.Number("seconds", clip.seconds, 0.0, kMaxSeconds);
-    clip.peak = f.Number("peak", clip.peak, 0.01, 0.99);
+    clip.peak = f.Number("peak", clip.peak, 0.01, kMaxPeak);
     clip.bpm = f.Number("bpm", clip.bpm, 20.0, 400.0);
     clip.beatsPerBar = f.Integer("beatsPerBar", clip.beatsPerBar, 1, 32);
     const int bars = f.Integer("bars", 0, 0, 1000);
@@ -405,6 +405,11 @@ std::optional<Rendered> RenderClip(const ClipRecipe& clip, std::string& error) {
         TrimTail(out.samples, 0.0005f);
         if (fixed > 0) out.samples.resize(fixed, 0.0f);
         FadeEdges(out.samples, clip.rate, 0.0, 0.004);
+    }
+    // The mixdown must leave its headroom whatever the steps above did.
+    if (const float peak = Peak(out.samples); peak > kMaxPeak + 1e-6) {
+        error = "clip \"" + clip.name + "\" peaks at " + std::to_string(20 * std::log10(peak)) + " dBFS, above -1 dBFS";
+        return std::nullopt;
     }
     return out;
 }
