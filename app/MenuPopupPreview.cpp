@@ -3,8 +3,8 @@
 // canvas and one popup layout, opened by showing its root as the menu does.
 // "Popups/Daily", "Popups/Achievement", "Popups/SpinMenu", "Popups/FirstGift", with
 // "Popups/DailyWeek" (three days taken), "Popups/AchievementGift" (a reward taken that
-// reached a level, its gift opening) and "Popups/SpinMenuTurning" (the free spin
-// pressed) part-way through a game (run them with --no-save); the settings
+// reached a level, its gift opening), "Popups/SpinMenuTurning" and
+// "Popups/SpinPlayTurning" (the free spin pressed) part-way through a game (run them with --no-save); the settings
 // popup "Popups/Setting", with its credits box ("Popups/Credits") or more-games box
 // ("Popups/MoreGame", asking the server of --server) opened over it, and the rating popup
 // "Popups/Rate" with three stars tapped.
@@ -21,6 +21,7 @@
 #include "progression/Spin.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UIRect.h"
@@ -47,15 +48,8 @@ public:
 
 void Build(const std::string& layout, std::function<void(GameObject*)> then = nullptr,
            std::function<void()> before = nullptr) {
-    GameObject* managers = GameObject::Create("Managers");
-    managers->AddComponent<DataManager>();
-    managers->AddComponent<AdsManager>();
+    GameObject* popup = PopupPreview::MenuPopup(layout);
     PopupPreview::Backdrop();
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<UIRect>()->ApplyPreset("stretch");
-    GameObject* popup = UI::LoadScreen(layout, canvas);
-    if (popup) popup->SetActive(false);
     auto* opener = GameObject::Create("PopupPreview")->AddComponent<MenuPopupOpener>();
     opener->popup = popup;
     opener->then = std::move(then);
@@ -94,6 +88,21 @@ void OverSettings(void (PageSetting::*press)()) {
     });
 }
 
+}  // namespace
+
+GameObject* PopupPreview::MenuPopup(const std::string& layout) {
+    GameObject* managers = GameObject::Create("Managers");
+    managers->AddComponent<AdsManager>();
+    managers->AddComponent<DataManager>();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<UIRect>()->ApplyPreset("stretch");
+    GameObject* popup = UI::LoadScreen(layout, canvas);
+    if (popup) popup->SetActive(false);
+    return popup;
+}
+
+namespace {
 const bool kRegistered = [] {
     auto scene = [](const char* name) { return std::string(PopupPreview::kPrefix) + name; };
     const std::pair<const char*, const char*> alone[] = {{"Daily", "UI/box_daily.json"},
@@ -104,6 +113,11 @@ const bool kRegistered = [] {
     SceneManager::Register(scene("DailyWeek"), [](Scene&) { Build("UI/box_daily.json", nullptr, DailyWeek); });
     SceneManager::Register(scene("Achievement"), [](Scene&) { Build("UI/box_achievement.json", nullptr, TasksDone); });
     SceneManager::Register(scene("AchievementGift"), [](Scene&) { Build("UI/box_achievement.json", OpenGift, TasksDone); });
+    SceneManager::Register(scene("SpinPlayTurning"), [](Scene&) {
+        Build("UI/popup_spin.json", [](GameObject* popup) {
+            if (auto* wheel = popup->GetComponent<Spin>()) wheel->SpinFree();
+        }, [] { Time::timeScale = 0.00001f; });  // as the play screen leaves it behind its wheel
+    });
     SceneManager::Register(scene("SpinMenuTurning"), [](Scene&) {
         Build("UI/box_spin_menu.json", [](GameObject* popup) {
             if (auto* wheel = popup->GetComponent<Spin>()) wheel->SpinFree();

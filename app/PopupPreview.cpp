@@ -21,10 +21,12 @@
 #include "platform/ui/UI.h"
 #include "platform/ui/UIAnimation.h"
 #include "services/AdsManager.h"
+#include "shop/BoxBuyCoin.h"
+#include "shop/MiniShopItem.h"
 #include "shop/Purchaser.h"
 
 namespace {
-enum class Shown { Pause, SaveMe, BuyCoin, Spin, Complete, Failed, Endless, Language };
+enum class Shown { Pause, SaveMe, BuyCoin, Spin, Complete, Failed, Endless, Language, MiniShop, ShopOverRun };
 
 // Opens its popup once everything has woken, as the play screen would.
 class PopupPreviewOpener : public ComponentT<PopupPreviewOpener> {
@@ -63,6 +65,22 @@ public:
             case Shown::Failed: Open<FormLevelFailed>(page->formFailedLevel); break;
             case Shown::Endless: Open<FormEndlessComplete>(page->formCompleteEndless); break;
             case Shown::Language: OpenLanguageBox(); break;
+            case Shown::MiniShop:
+                Modules::totalCoin = 250;
+                page->ShowMiniShopItem(TypeItemBuy::Magnet);
+                if (page->Minishop)
+                    if (auto* mini = page->Minishop->GetComponent<MiniShopItem>()) {
+                        mini->number = 2;  // more than 250 bananas pay for: the buy button is tinted
+                        mini->Redraw();
+                    }
+                break;
+            case Shown::ShopOverRun:
+                // The revive box short of bananas, its coin box, and "yes": the shop over the run.
+                Modules::totalCoin = 0;
+                Open<BoxSaveMe>(page->boxSaveMe);
+                if (page->boxSaveMe) page->boxSaveMe->GetComponent<BoxSaveMe>()->ButSaveCoin();
+                if (page->boxBuyCoin) page->boxBuyCoin->GetComponent<BoxBuyCoin>()->ButYesClick();
+                break;
         }
     }
 
@@ -126,7 +144,9 @@ const bool kRegistered = [] {
                                                     {"Complete", Shown::Complete},
                                                     {"Failed", Shown::Failed},
                                                     {"Endless", Shown::Endless},
-                                                    {"Language", Shown::Language}};
+                                                    {"Language", Shown::Language},
+                                                    {"MiniShop", Shown::MiniShop},
+                                                    {"ShopOverRun", Shown::ShopOverRun}};
     for (const auto& [name, shown] : scenes)
         SceneManager::Register(std::string(PopupPreview::kPrefix) + name, [shown = shown](Scene&) { Build(shown); });
     return true;

@@ -1,8 +1,11 @@
 // The screens around the run: the "Menu" scene (with its popups) loaded up to its first
 // drawn frame (goal: 30 ms or less), the "Chapter" scene with its 12 level buttons the same
 // way (goal: 20 ms or less), and one frame of the menu's game logic with its looping button
-// animations running (goal: 0.05 ms or less).
+// animations running (goal: 0.05 ms or less). Also the chapter screen drawn again, as every
+// frame it stays up.
 #include <benchmark/benchmark.h>
+
+#include "SceneLoad.h"
 
 #include <memory>
 
@@ -33,17 +36,7 @@ struct Game {
 
 void LoadToFirstFrame(benchmark::State& state, const char* scene) {
     Game game;
-    auto target = RenderTarget::OpenHeadless(1920, 1080);
-    if (!target) {
-        state.SkipWithError("no headless picture");
-        return;
-    }
-    for (auto _ : state) {
-        Engine::Reset();
-        SceneManager::LoadSceneNow(scene);
-        Engine::Frame(1.0f / 60);
-        Renderer::Render(*target);
-    }
+    TimeLoadToFirstFrame(state, scene);
 }
 
 void BM_MenuLoadToFirstFrame(benchmark::State& state) { LoadToFirstFrame(state, "Menu"); }
@@ -62,13 +55,14 @@ void BM_MenuFrame(benchmark::State& state) {
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 namespace {
-void BM_ChapterBuildOnly(benchmark::State& state) {
+void BM_ChapterDrawAgain(benchmark::State& state) {
     Game game;
-    for (auto _ : state) {
-        Engine::Reset();
-        SceneManager::LoadSceneNow("Chapter");
-        Engine::Frame(1.0f / 60);
-    }
+    auto target = RenderTarget::OpenHeadless(1920, 1080);
+    Engine::Reset();
+    SceneManager::LoadSceneNow("Chapter");
+    Engine::Frame(1.0f / 60);
+    Renderer::Render(*target);
+    for (auto _ : state) Renderer::Render(*target);
 }
-BENCHMARK(BM_ChapterBuildOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChapterDrawAgain)->Unit(benchmark::kMillisecond);
 }  // namespace

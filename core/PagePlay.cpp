@@ -27,6 +27,7 @@
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UIText.h"
 #include "shop/ButtonUseItem.h"
+#include "shop/MiniShopItem.h"
 #include "player/PlayerController.h"
 #include "ui/UIButton.h"
 
@@ -362,13 +363,13 @@ void PagePlay::CheckGoal(TypeTaskLevel kind, int number) {
     }
 }
 
-void PagePlay::ShowMiniShopItem(TypeItemBuy /*type*/) {
-    // The in-play item shop (and its start for the item) comes with the shop; a scene
-    // without one keeps running.
+void PagePlay::ShowMiniShopItem(TypeItemBuy type) {
+    // A scene without the in-play shop keeps running.
     GameObject* shop = Minishop.Get();
     if (!shop) return;
     Time::timeScale = 0;
     shop->SetActive(true);
+    if (auto* mini = shop->GetComponent<MiniShopItem>()) mini->CallStart(type);
     opened.push_back(PlayPopup::MiniShop);
 }
 

@@ -105,6 +105,7 @@ PagePlay* BuildPlayScreen() {
     page->boxPause = popups.boxPause;
     page->boxSaveMe = popups.boxSaveMe;
     page->boxBuyCoin = popups.boxBuyCoin;
+    page->Minishop = popups.Minishop;
     page->formCompleteLevel = popups.formCompleteLevel;
     page->formFailedLevel = popups.formFailedLevel;
     page->formCompleteEndless = popups.formCompleteEndless;

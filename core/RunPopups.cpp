@@ -21,6 +21,7 @@ RunPopups BuildRunPopups(GameObject* canvas) {
     p.boxPause = Load("UI/box_pause.json", canvas);
     p.boxSaveMe = Load("UI/box_saveme.json", canvas);
     p.PopupSpin = Load("UI/popup_spin.json", canvas);
+    p.Minishop = Load("UI/popup_minishop.json", canvas);
     p.boxBuyCoin = Load("UI/box_buycoin.json", canvas);
     if (p.boxSaveMe)
         if (auto* saveMe = p.boxSaveMe->GetComponent<BoxSaveMe>()) saveMe->boxBuyCoin = p.boxBuyCoin.Get();

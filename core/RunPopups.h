@@ -8,7 +8,7 @@
 
 struct RunPopups {
     Handle<GameObject> formCompleteLevel, formFailedLevel, formCompleteEndless;
-    Handle<GameObject> boxPause, boxSaveMe, PopupSpin, boxBuyCoin;
+    Handle<GameObject> boxPause, boxSaveMe, PopupSpin, boxBuyCoin, Minishop;
 };
 
 // A layout that cannot be read leaves its handle null, with the error lines of the loader.

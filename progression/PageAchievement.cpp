@@ -161,6 +161,7 @@ void TaskListControll::Layout() {
     if (GameObject* down = around->FindChild(btnDown)) down->SetActive(scrolls && first_ + visibleRows < RowCount());
     if (GameObject* t = around->FindChild(thumb)) {
         t->SetActive(scrolls);
+        if (t->parent() && t->parent() != around) t->parent()->SetActive(scrolls);
         auto* r = t->GetComponent<UIRect>();
         auto* track = t->parent() ? t->parent()->GetComponent<UIRect>() : nullptr;
         if (r && track && scrolls) {

@@ -3,6 +3,7 @@
 #include "core/Modules.h"
 #include "core/PopupActions.h"
 #include "localization/LabelLanguages.h"
+#include "localization/Language.h"
 #include "persistence/DataManager.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Scene.h"
@@ -43,6 +44,8 @@ void PageShop::Start() {
     wire(btnSpecial, [this] { ShowPageShop(PAGE_SHOP::Special); });
     list_button = {btnItems, btnUpgrades, btnPack, btnSpecial};
     ShowPageShop(DataManager::Instance ? DataManager::Instance->pageShopStart : PAGE_SHOP::Item);
+    // Keyed labels start in English; the shop is read in the player's language.
+    if (Modules::codeLanguage == "VN") Language::ChangeLanguage(Languages::vn);
 }
 
 void PageShop::OnEnable() {

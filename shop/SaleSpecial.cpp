@@ -49,8 +49,9 @@ void SaleSpecial::LoadPrice() {
 
 void SaleSpecial::Buy() {
     if (Purchaser::Instance && !productID.empty()) {
-        Purchaser::Instance->BuyProductID(productID);
+        // Set before asking: a store that completes at once grants before BuyProductID returns.
         if (DataManager::Instance) DataManager::Instance->Special = true;
+        Purchaser::Instance->BuyProductID(productID);
     }
     gameObject()->SetActive(false);
     if (GameObject* first = btnFirt.Get()) first->SetActive(false);

@@ -35,6 +35,11 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
         {{"--debug-bananas", "20"}, false},
         {{"--debug-stock", "Banana:3"}, false},  // not an item of the play screen's buttons
         {{"--debug-stock", "Protect"}, false},
+        {{"--ads", "finished", "--events", "e.jsonl", "--games-service", "fail"}, true},
+        {{"--ads", "maybe"}, false},
+        {{"--ads"}, false},
+        {{"--events"}, false},
+        {{"--games-service", "yes"}, false},
         {{"--now", "2024-03-05 10:00:00"}, true},
         {{"--now", "2024-02-30 10:00:00"}, false},
         {{"--now", "5/3/2024"}, false},

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/PopupPreview.h"
 #include "core/Modules.h"
 #include "persistence/Clock.h"
 #include "persistence/DataManager.h"
@@ -25,18 +26,7 @@
 #include "progression/Achievements.h"
 #include "services/AdsManager.h"
 
-// The persistent managers and a canvas holding the popup of `layout`, hidden.
-inline GameObject* BuildMenuPopup(const std::string& layout) {
-    GameObject* managers = GameObject::Create("Managers");
-    managers->AddComponent<AdsManager>();
-    managers->AddComponent<DataManager>();
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<UIRect>()->ApplyPreset("stretch");
-    GameObject* popup = UI::LoadScreen(layout, canvas);
-    if (popup) popup->SetActive(false);
-    return popup;
-}
+inline GameObject* BuildMenuPopup(const std::string& layout) { return PopupPreview::MenuPopup(layout); }
 
 struct MenuPopupFixture : ::testing::Test {
     MemoryStore* store = nullptr;

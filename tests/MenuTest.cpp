@@ -14,6 +14,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
 #include "progression/Achievements.h"
 #include "services/AdsManager.h"
 #include "tests/FreshGame.h"
@@ -149,4 +150,19 @@ TEST_F(MenuTest, TheWatchVideoButtonAsksForAVideoOnlyWithANetwork) {
         EXPECT_EQ(Modules::typeRewardVideo, asked ? type_RewardAds::Goldx200 : type_RewardAds::None);
         EXPECT_EQ(services.video->shows, asked ? 1 : 0);
     }
+}
+
+TEST_F(MenuTest, AChangedLanguageRedrawsTheMenusWordsBehindTheSettings) {
+    PageMenu* menu = Open();
+    const std::string english = menu->textButPlay->text;
+    const UIText* daily = menu->btnDailyreward->gameObject()->FindChild("Label")->GetComponent<UIText>();
+    const std::string dailyEnglish = daily->text;
+    Modules::codeLanguage = "VN";  // as the language box confirms it
+    Modules::SetListTextFont();
+    Frames(1);
+    EXPECT_EQ(menu->textButPlay->text, Modules::listTextFont[0].textValue);
+    EXPECT_NE(menu->textButPlay->text, english);
+    EXPECT_NE(daily->text, dailyEnglish);
+    Modules::codeLanguage = "EN";
+    Modules::SetListTextFont();
 }

@@ -375,6 +375,27 @@ TEST_F(RenderTest, AStillWorldIsCopiedFromItsKeptPictureAndAChangeShowsAtOnce) {
     EXPECT_TRUE(Near(At(Draw(), {-1, 0}), kGreen)) << "the clear colour is part of the picture";
 }
 
+TEST_F(RenderTest, APictureScaledByTheRendererKeepsItsPixelsAndInk) {
+    // Red on the left half, clear on the right; uploaded as a GPU would keep it (no decoded pixels).
+    Write("left.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                      "<rect x=\"0\" y=\"0\" width=\"50\" height=\"100\" fill=\"#ff0000\"/></svg>");
+    Texture* t = TextureCache::Get("left.svg");
+    ASSERT_TRUE(t->Native(target->native()));
+    EXPECT_EQ(t->Resampled(target->native(), 200, 100), nullptr) << "made once a size is asked for twice";
+    SDL_Texture* scaled = t->Resampled(target->native(), 200, 100);
+    ASSERT_TRUE(scaled);
+    const auto* ink = t->RegionsOf(scaled);
+    ASSERT_TRUE(ink);
+    ASSERT_FALSE(ink->empty());
+    for (const InkRegion& r : *ink) EXPECT_LE(r.x0, 100) << "the clear right half is no ink";
+
+    auto* sprite = Sprite("left.svg", {0, 0, 0});
+    sprite->size = {4, 2};  // the whole 200x100 picture
+    const Image image = Draw();
+    EXPECT_TRUE(Near(At(image, {-1, 0}), kRed));
+    EXPECT_TRUE(Near(At(image, {1, 0}), kSky));
+}
+
 TEST_F(RenderTest, TintAndAlphaBlendOverTheBackground) {
     WriteSvg("white.svg", "#ffffff");
     camera->backgroundColor = kBlue;

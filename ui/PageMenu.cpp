@@ -3,6 +3,7 @@
 #include "core/Modules.h"
 #include "core/NumberFormat.h"
 #include "core/PopupActions.h"
+#include "localization/LabelLine.h"
 #include "persistence/SaveLoad.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Scene.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/UIText.h"
 #include "progression/Achievements.h"
 #include "services/AdsManager.h"
+#include "services/GoogleSeviceManager.h"
 #include "ui/LoadingSceneManager.h"
 #include "ui/UIButton.h"
 
@@ -48,10 +50,17 @@ void PageMenu::Start() {
     CheckDailyReward();
     CheckAchivement();
     Show(PanelMask, false);
+    shownLanguage_ = Modules::codeLanguage;
     UpdateLanguage();
 }
 
 void PageMenu::Update() {
+    // The settings popup's language box changed the language: redraw the words behind it.
+    if (shownLanguage_ != Modules::codeLanguage) {
+        shownLanguage_ = Modules::codeLanguage;
+        for (LabelLine* label : gameObject()->GetComponentsInChildren<LabelLine>(false)) label->SetText();
+        UpdateLanguage();
+    }
     if (shownCoin_ == Modules::totalCoin) return;
     shownCoin_ = Modules::totalCoin;
     if (UIText* coin = txtCoin.Get()) coin->SetText(FormatThousands(Modules::totalCoin));
@@ -192,6 +201,11 @@ void PageMenu::BtnRate() {
 }
 
 void PageMenu::ButInviteClick() { PopupActions::Click(); }
+
+void PageMenu::ButGoogleLeader() {
+    if (GoogleSeviceManager::Instance) GoogleSeviceManager::Instance->ShowAchivementUI();
+    PopupActions::Click();
+}
 
 void PageMenu::ShowPopup_buyCoin() { Open(Popup_buyCoins); }
 

@@ -7,6 +7,8 @@
 //
 // The scene builder (ui/MenuScene.cpp) fills the fields from assets/UI/page_menu.json and
 // the popup layouts it loads beside it.
+#include <string>
+
 #include "platform/engine/Object.h"
 
 class UIButton;
@@ -47,6 +49,8 @@ public:
     void ShowAds();
     void BtnRate();
     void ButInviteClick();
+    // The games service's achievements screen (when signed in), then the click.
+    void ButGoogleLeader();
     void UpdateLanguage();
 
     void ShowPopup_buyCoin();
@@ -59,4 +63,5 @@ private:
     void WireButtons();
     void StartButtonAnimations();
     int shownCoin_ = -1;
+    std::string shownLanguage_;  // the language the labels were drawn in
 };

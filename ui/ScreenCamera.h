@@ -1,6 +1,7 @@
 #pragma once
-// The camera of a screen made only of UI: the world behind stays empty, and one-shot
-// sounds (played at the camera) have a listener to reach.
+// The camera of a screen made of UI, with the jungle behind it drawn as world pictures
+// (cheaper to draw than full-screen UI images); one-shot sounds (played at the camera)
+// have a listener to reach.
 class GameObject;
 
-GameObject* BuildScreenCamera();
+GameObject* BuildScreenCamera(bool jungle = true);

@@ -212,11 +212,15 @@ bool AutoPlayer::Ride(const HeroSample& hero) {
 }
 
 void AutoPlayer::UseItems(const HeroSample& hero) {
-    if (itemFinger_.busy()) return;
+    // A tap's release is decided on before its click reaches the button, so the stock read
+    // right after a press is still the old one: pressing again would open the in-play shop.
+    if (itemRest_ > 0) --itemRest_;
+    if (itemFinger_.busy() || itemRest_ > 0) return;
     Vector2 at;
     auto press = [&](TypeItemBuy type) {
         if (!ScreenPilot::ItemButton(type, at)) return false;
         itemFinger_.TapAt(at);
+        itemRest_ = 30;
         return true;
     };
     const Vector2 f = hero.position;

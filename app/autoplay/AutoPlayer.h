@@ -109,6 +109,7 @@ private:
     Lookahead look_;
     Finger finger_;
     Finger itemFinger_{FingerDefaults{.pointerId = 2}};  // presses the item buttons, whatever the other holds
+    int itemRest_ = 0;  // frames before the next item press: the last one's click may not have landed yet
     bool cornered_ = false;  // this frame found no way past what is ahead: a shield would do it
     bool gliding_ = false;  // holding on through the air
     int glideFrames_ = 0;

@@ -96,6 +96,8 @@ void ScreenPilot::Think(std::vector<PointerEvent>& out) {
         else if (Shown(page->InfoMap)) PressWhenSettled(page->InfoMap.Get(), "Panel/BtnStartGame", 0);
         else if (Shown(page->boxBuyCoin))
             PressWhenSettled(page->boxBuyCoin.Get(), BoxBuyCoinDefaults::btnNo, d_.thinkFrames);
+        else if (Shown(page->Minishop))  // an item button pressed with none left: buy nothing, run on
+            PressWhenSettled(page->Minishop.Get(), "Panel/btnExit", d_.thinkFrames);
         else if (Services::Video().IsShowing()) {
             // A video plays over the screens; its panel answers for itself.
         } else if (Shown(page->boxSaveMe)) ChooseRevive(*page);

@@ -207,11 +207,12 @@ void RenderContext::DrawTexturePixels(Texture* texture, const Affine2D& localToP
     if (std::fabs(angle) < 1e-3) angle = 0;
     const bool axisAligned = angle == 0 && std::fabs(m.b) < 1e-4f * lenX && std::fabs(m.c) < 1e-4f * lenY;
 
-    SDL_Texture* tex = texture->Native(renderer_, software_);
+    SDL_Texture* tex = texture->Native(renderer_);
     if (!tex) return;
     int tw = texture->width(), th = texture->height();
-    if (software_ && axisAligned) {
-        // Rescaling every pixel every frame is what a CPU pays most for; resample once instead.
+    if (axisAligned) {
+        // Rescaling every pixel every frame is what a CPU (or a GPU emulated on one) pays most
+        // for; resample once instead.
         const int rw = static_cast<int>(std::lround(lenX * w / d.uv.width));
         const int rh = static_cast<int>(std::lround(lenY * h / d.uv.height));
         if (rw != tw || rh != th) {

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
 #include "platform/engine/Log.h"
 #include "platform/data/Resources.h"
+#include "platform/render/ArtCache.h"
 #include "platform/render/Image.h"
 
 namespace {
@@ -27,6 +29,29 @@ SDL_Surface* MakePlaceholder() {
     return s;
 }
 
+SDL_Surface* FromArtCache(const std::vector<unsigned char>& bytes, int density) {
+    ArtPixels kept;
+    if (!ArtCache::Load(bytes, density, kept)) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kept.width, kept.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    for (int y = 0; y < kept.height; ++y)
+        std::memcpy(static_cast<char*>(s->pixels) + y * s->pitch, &kept.argb[static_cast<size_t>(y) * kept.width],
+                    static_cast<size_t>(kept.width) * 4);
+    return s;
+}
+
+void ToArtCache(const std::vector<unsigned char>& bytes, int density, SDL_Surface* s) {
+    if (ArtCache::Folder().empty()) return;
+    ArtPixels p;
+    p.width = s->w;
+    p.height = s->h;
+    p.argb.resize(static_cast<size_t>(s->w) * s->h);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&p.argb[static_cast<size_t>(y) * s->w], static_cast<const char*>(s->pixels) + y * s->pitch,
+                    static_cast<size_t>(s->w) * 4);
+    ArtCache::Store(bytes, density, p);
+}
+
 // Decoded pixels in the one layout every renderer blits fastest, or null with `why` set.
 SDL_Surface* DecodeFile(const std::string& name, int density, std::string& why) {
     auto bytes = Resources::ReadBytes(name);  // logs the path when it cannot be opened
@@ -38,9 +63,12 @@ SDL_Surface* DecodeFile(const std::string& name, int density, std::string& why) 
         why = "is empty";
         return nullptr;
     }
+    const bool svg = EndsWithSvg(name);
+    if (svg)
+        if (SDL_Surface* kept = FromArtCache(*bytes, density)) return kept;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    SDL_Surface* raw = EndsWithSvg(name) ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
-    if (raw && density > 1 && EndsWithSvg(name)) {
+    SDL_Surface* raw = svg ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
+    if (raw && density > 1 && svg) {
         // The own size first, then the picture again at the density asked for.
         const int w = raw->w * density, h = raw->h * density;
         SDL_FreeSurface(raw);
@@ -60,6 +88,7 @@ SDL_Surface* DecodeFile(const std::string& name, int density, std::string& why) 
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
     if (!converted) why = std::string("cannot be converted (") + SDL_GetError() + ")";
+    else if (svg) ToArtCache(*bytes, density, converted);  // rasterising is most of a start's cost
     return converted;
 }
 
@@ -177,7 +206,7 @@ void Texture::Decode(bool logErrors) {
     }
 }
 
-SDL_Texture* Texture::Native(SDL_Renderer* renderer, bool software) {
+SDL_Texture* Texture::Native(SDL_Renderer* renderer) {
     if (native_ && nativeOwner_ == renderer) return native_;
     ReleaseNative();
     if (!pixels_) Decode(false);
@@ -190,16 +219,15 @@ SDL_Texture* Texture::Native(SDL_Renderer* renderer, bool software) {
     nativeOwner_ = renderer;
     SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(native_, SDL_ScaleModeLinear);
-    if (!software) {
-        // The pixels live on in the upload; decode again only if the renderer is replaced.
-        SDL_FreeSurface(pixels_);
-        pixels_ = nullptr;
-    }
+    // The pixels live on in the upload (resampled copies are made from it); decode again only
+    // if the renderer is replaced.
+    SDL_FreeSurface(pixels_);
+    pixels_ = nullptr;
     return native_;
 }
 
 SDL_Texture* Texture::Resampled(SDL_Renderer* renderer, int w, int h) {
-    if (!IsUploadedTo(renderer) || !pixels_ || w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize) return nullptr;
+    if (!IsUploadedTo(renderer) || w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize) return nullptr;
     ++uses_;
     for (Variant& v : variants_)
         if (v.w == w && v.h == h) {
@@ -210,13 +238,8 @@ SDL_Texture* Texture::Resampled(SDL_Renderer* renderer, int w, int h) {
     lastAskW_ = w;
     lastAskH_ = h;
     if (!steady) return nullptr;
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!scaled) return nullptr;
-    SDL_Texture* t = SDL_SoftStretchLinear(pixels_, nullptr, scaled, nullptr) == 0
-                         ? Upload(renderer, scaled, opaque_)
-                         : nullptr;
-    std::vector<InkRegion> regions = t ? FindInk(scaled) : std::vector<InkRegion>{};
-    SDL_FreeSurface(scaled);
+    std::vector<InkRegion> regions;
+    SDL_Texture* t = ScaledOnRenderer(renderer, w, h, regions);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     // A piece a pixel off its size still rescales; at that size nearest looks the same and costs less.
@@ -228,6 +251,38 @@ SDL_Texture* Texture::Resampled(SDL_Renderer* renderer, int w, int h) {
         variants_.erase(oldest);
     }
     variants_.push_back({w, h, t, uses_, std::move(regions)});
+    return t;
+}
+
+// The upload scaled once (smoothly) by the renderer into a texture of its own: drawn at its
+// size, it needs neither filtering nor rescaling per frame. Its ink is read back once.
+SDL_Texture* Texture::ScaledOnRenderer(SDL_Renderer* renderer, int w, int h, std::vector<InkRegion>& regions) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, t) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    Uint8 r, g, b, a;
+    SDL_GetTextureColorMod(native_, &r, &g, &b);
+    SDL_GetTextureAlphaMod(native_, &a);
+    SDL_SetTextureColorMod(native_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(native_, 255);
+    SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, native_, nullptr, nullptr);
+    SDL_SetTextureColorMod(native_, r, g, b);
+    SDL_SetTextureAlphaMod(native_, a);
+    SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
+    SDL_Surface* back = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (back && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, back->pixels, back->pitch) == 0)
+        regions = FindInk(back);
+    else
+        regions = {{0, 0, w, h, false}};
+    if (back) SDL_FreeSurface(back);
+    SDL_SetRenderTarget(renderer, previous);
     return t;
 }
 
@@ -277,7 +332,6 @@ Texture* Put(const std::string& name, const ImagePixels& pixels) {
     return raw;
 }
 
-void Remove(const std::string& name) { Cache().erase(name); }
 size_t Count() { return Cache().size(); }
 
 void ReleaseNative(SDL_Renderer* renderer) {

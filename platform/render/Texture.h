@@ -16,7 +16,7 @@ struct SDL_Surface;
 struct SDL_Texture;
 
 // A rectangle of a picture's texels that holds ink, wholly opaque or partly see-through.
-// Together a picture's regions cover every pixel that is not clear, so a software copy can
+// Together a picture's regions cover every pixel that is not clear, so a copy can
 // skip the clear rest and copy the opaque parts without blending.
 struct InkRegion {
     int x0, y0, x1, y1;  // texels [x0, x1) x [y0, y1), rows from the top
@@ -46,11 +46,11 @@ public:
     bool isOpaque() const { return opaque_; }  // no pixel lets anything through
 
     // Engine use: the picture on `renderer`, uploaded on first use (pixels are decoded
-    // again if a new renderer replaced the one it was uploaded to). A software renderer
-    // keeps the decoded pixels for Resampled.
-    SDL_Texture* Native(SDL_Renderer* renderer, bool software = false);
-    // Software renderer: the picture resampled (smoothly) to exactly w x h, so that drawing
-    // it is a plain copy instead of a per-pixel rescale every frame. Made once the same
+    // again if a new renderer replaced the one it was uploaded to); the decoded pixels go.
+    SDL_Texture* Native(SDL_Renderer* renderer);
+    // The picture resampled (smoothly) to exactly w x h, so that drawing it is a plain copy
+    // instead of a per-pixel rescale every frame (the renderer scales the upload into a
+    // texture of its own). Made once the same
     // size is asked for twice in a row (a size that keeps changing is drawn scaled);
     // null until then. The two most recent sizes are kept.
     SDL_Texture* Resampled(SDL_Renderer* renderer, int w, int h);
@@ -61,6 +61,7 @@ public:
 
 private:
     void Decode(bool logErrors);
+    SDL_Texture* ScaledOnRenderer(SDL_Renderer* renderer, int w, int h, std::vector<InkRegion>& regions);
     struct Variant {
         int w, h;
         SDL_Texture* texture;
@@ -94,7 +95,6 @@ Texture* Get(const std::string& name, int density);
 bool Has(const std::string& name);
 // Puts a picture made at run time in the cache under `name`, replacing one of that name.
 Texture* Put(const std::string& name, const ImagePixels& pixels);
-void Remove(const std::string& name);
 size_t Count();
 // Drops every upload made to `renderer`, before that renderer is destroyed.
 void ReleaseNative(SDL_Renderer* renderer);

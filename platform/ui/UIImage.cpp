@@ -121,6 +121,7 @@ void UIImage::ReadFields(const nlohmann::json& j) {
     Fields::Read(j, "fillClockwise", fillClockwise);
     Fields::Read(j, "preserveAspect", preserveAspect);
     Fields::Read(j, "nativeSize", nativeSize);
+    Fields::Note(j, "slice");
     if (auto it = j.find("slice"); it != j.end()) {
         const auto& v = *it;
         if (v.is_number()) {
@@ -140,7 +141,7 @@ void UIImage::Draw(const UIDrawContext& ctx, const UIGeometry& g) {
     if (!sprite.empty()) {
         Texture* t = TextureCache::Get(sprite);  // a bad file shows as a magenta placeholder
         native = {static_cast<float>(t->width()), static_cast<float>(t->height())};
-        tex = t->Native(ctx.renderer, ctx.software);
+        tex = t->Native(ctx.renderer);
         if (!tex) return;
     }
     Rect r = preserveAspect ? FitAspect(g.local, native) : g.local;

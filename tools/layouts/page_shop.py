@@ -39,7 +39,7 @@ items=[("Magnet","icon_magnet"),("X2Banana","icon_x2banana"),("Protect","icon_sh
 item_cards=[]
 for i,(t,ic) in enumerate(items):
     item_cards.append(card("Box"+t,420,640,(-690+460*i,-10),{"type":"BoxItems","item":t},[
-        label("Title",t,44,"","top",(0,-60),(370,70),"#3A2312",True,wrap=False),
+        label("Title",t,40,"","top",(0,-60),(340,66),"#3A2312",True,wrap=False),
         obj("Icon",[rect("top",(0,-185),(170,170)), img(ic,preserveAspect=True)]),
         label("Desc","",28,"","top",(0,-335),(370,120)),
         label("Having","x0",40,None,"top",(0,-430),(370,56),"#2B6B1E",True),
@@ -54,7 +54,7 @@ for i,(t,ic) in enumerate(ups):
     up_cards.append(card("Box"+t,570,320,(x,y),{"type":"BoxUpgrade","upgrade":t},[
         obj("Icon",[rect("left",(30,24),(150,150)), img(ic,preserveAspect=True)]),
         label("Title",t,34,"","top-left",(200,-28),(340,52),"#3A2312",True,wrap=False,align="Left"),
-        label("Desc","",26,None,"top-left",(200,-80),(340,64),align="Left"),
+        label("Desc","",26,None,"top-left",(200,-80),(320,64),align="Left"),
         marks_back, process,
         buy_button("btnUpgrade",260,86,"bottom-right",(-30,20))]))
 
