@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
+#include "services/AdMobManager.h"
 #include "services/AdsManager.h"
 #include "shop/Purchaser.h"
 #include "services/GoogleSeviceManager.h"
@@ -16,6 +17,7 @@ void BuildBoot(Scene&) {
     GameObject* managers = GameObject::Create("Managers");
     managers->AddComponent<DataManager>();
     managers->AddComponent<AdsManager>();
+    managers->AddComponent<AdMobManager>();
     managers->AddComponent<Purchaser>();
     managers->AddComponent<GoogleSeviceManager>()->signInOnStart = true;
     // The sound manager's own object carries the menu music it fades.

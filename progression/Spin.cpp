@@ -356,6 +356,7 @@ void Spin::ReadFields(const nlohmann::json& fields) {
                                      {"audioShowItem", &audioShowItem}});
     Fields::Read(fields, "mainMenu", mainMenu);
     Fields::Read(fields, "listSprite", listSprite);
+    Fields::Note(fields, "listSpin");
     if (fields.is_object() && fields.contains("listSpin")) {
         const auto& angles = fields["listSpin"];
         std::vector<float> read;
