@@ -508,3 +508,21 @@ TEST_F(HeroTest, ResetEndsMountsAndPowerUpsAndReadsTheUpgradeDurations) {
     Modules::levelMagnet = 0;
 }
 }  // namespace
+
+// Dying on a rope before its half-second let-go, then reviving: the rope is let go of,
+// or the hero would hang in Jump for the rest of the run.
+TEST_F(HeroTest, ARevivalAfterDyingOnAVineLetsGoOfIt) {
+    Load();
+    StartRunning();
+    hero->ChangeToVines(vine);
+    Frames(5);
+    hero->Dead("Fire");
+    Seconds(1);  // the let-go came and went while dead
+    hero->UsingRevival();
+    Frames(2);
+    auto* hinge = hero->GetComponent<HingeJoint2D>();
+    EXPECT_FALSE(hero->usingVines);
+    EXPECT_FALSE(hinge->enabled());
+    EXPECT_EQ(hinge->connectedBody(), nullptr);
+    EXPECT_EQ(hero->playerStates, PlayerStates::Run);
+}
