@@ -33,7 +33,10 @@ bool IsGivable(ItemType t) {
 }  // namespace
 
 std::string UsageText() {
-    return "usage: zumbora [options]\n"
+    return "usage: zumbora [options]   (bash scripts/play.sh passes its arguments on: play.sh --level 5)\n"
+           "how to play: the monkey runs by itself. Space or Up (or a click or tap, held) jumps, held\n"
+           "  longer glides; Down (or a swipe down) drops and rolls; Right (or a swipe right) surfs;\n"
+           "  Escape is the back key (pause). Menus are played with the mouse.\n"
            "  --headless        no window, no audio device, fixed time step\n"
            "  --frames N        stop after N frames\n"
            "  --seed S          seed of the random generator (default 1)\n"

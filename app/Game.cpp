@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "platform/render/ArtCache.h"
 #include "app/StateDump.h"
 #include "core/Modules.h"
+#include "localization/LineTable.h"
 #include "core/TestPlay.h"
 #include "persistence/Clock.h"
 #include "persistence/DateText.h"
@@ -35,6 +37,11 @@ bool SetUpAssets(const CommandLine& o) {
             return false;
         }
         Resources::SetRoot(o.assetsDir);
+        // A folder of something else would run on with every asset missing.
+        if (!std::filesystem::is_regular_file(std::filesystem::path(o.assetsDir) / "settings.json", ec)) {
+            std::fprintf(stderr, "zumbora: --assets %s holds no game data (no settings.json)\n", o.assetsDir.c_str());
+            return false;
+        }
     }
     Settings::Load();
     if (!o.server.empty()) Settings::Set("scoreServerBase", o.server);
@@ -126,6 +133,14 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
     OpenStore(o);
     SetUpPurchases(o);
     if (!o.language.empty()) {  // as the language box stores it; the persistent manager reads it at start-up
+        const std::vector<std::string> codes = LineTable::ReadLanguageCodes();
+        if (!codes.empty() && std::find(codes.begin(), codes.end(), o.language) == codes.end()) {
+            std::string list;
+            for (const auto& c : codes) list += (list.empty() ? "" : ", ") + c;
+            std::fprintf(stderr, "zumbora: --language %s is not a language of the game (%s)\n", o.language.c_str(),
+                         list.c_str());
+            return 2;
+        }
         Modules::codeLanguage = o.language;
         SaveLoad::SaveCodeLanguage();
     }

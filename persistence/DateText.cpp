@@ -1,5 +1,6 @@
 #include "persistence/DateText.h"
 
+#include <chrono>
 #include <ctime>
 
 #include "persistence/Clock.h"
@@ -40,6 +41,11 @@ std::optional<Clock::time_point> Parse(std::string_view text) {
     // mktime normalises 2024-02-31 into March; such a text is no date of ours.
     if (local.tm_mday != asked.tm_mday || local.tm_mon != asked.tm_mon || local.tm_year != asked.tm_year)
         return std::nullopt;
+    // The clock counts in fine steps and reaches only a few centuries either side of 1970:
+    // a date beyond it would wrap round into the past.
+    using namespace std::chrono;
+    const auto reach = duration_cast<seconds>(Clock::time_point::max().time_since_epoch()).count();
+    if (secs >= reach || secs <= -reach) return std::nullopt;
     return Clock::from_time_t(secs);
 }
 }  // namespace DateText

@@ -48,6 +48,7 @@ void ButtonUseItem::OnClick() {
 }
 
 void ButtonUseItem::ReadFields(const nlohmann::json& j) {
+    Fields::Note(j, "itemType");
     if (auto it = j.find("itemType"); it != j.end() && it->is_string()) {
         if (auto type = FromName<TypeItemBuy>(it->get<std::string>())) itemType = *type;
         else Log::Error("ButtonUseItem: 'itemType' " + it->dump() + " is not an item; keeping Magnet");

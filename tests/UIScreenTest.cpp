@@ -109,3 +109,54 @@ TEST_F(UIFixture, DemoScreenBuildsCleanlyDrawsAndClosesOverAPausedGame) {
     EXPECT_FALSE(root->FindChild("boxPause")->activeSelf()) << "closed at time scale 0";
     EXPECT_TRUE(log.Errors().empty());
 }
+
+// A value of the wrong kind, out of range or misspelt is one error line naming the file, the
+// object and the field (with what was found); the screen still builds, the field at its default.
+TEST_F(UIFixture, AFaultyFieldIsOneLineNamingFileObjectAndFieldAndTheScreenStillBuilds) {
+    struct Case {
+        const char* object;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {R"({"name": "Hud", "active": "yes"})", {"'Hud'", "field 'active'", "\"yes\""}},
+        {R"({"name": 12})", {"'name'", "12"}},
+        {R"({"name": "Hud", "tag": 3, "rotation": "left"})", {"'Hud'", "field 'tag'"}},
+        {R"({"name": "Hud", "layer": 99999999999})", {"'Hud'", "field 'layer'"}},
+        {R"({"name": "Hud", "actve": false})", {"'Hud'", "unknown key 'actve'", "did you mean 'active'"}},
+        {R"({"name": "Hud", "components": [{"type": "UIRect"}, {"type": "UIImage", "color": "red"}]})",
+         {"'Hud'", "UIImage", "field 'color'", "\"red\""}},
+        {R"({"name": "Hud", "components": [{"type": "UIRect"}, {"type": "UIImage", "fillAmount": 1e300}]})",
+         {"'Hud'", "field 'fillAmount'"}},
+        {R"({"name": "Hud", "components": [{"type": "UIRect"}, {"type": "UIText", "txt": "Go"}]})",
+         {"'Hud'", "UIText", "unknown key 'txt'", "did you mean 'text'"}},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        const std::string text = std::string(R"({"objects": [)") + c.object + "]}";
+        GameObject* root = UI::LoadScreenText(text, "UI/faulty.json");
+        EXPECT_NE(root, nullptr) << c.object;
+        // "tag" and "rotation" are two faults of one object: two lines.
+        const size_t lines = std::string(c.object).find("rotation") != std::string::npos ? 2u : 1u;
+        ASSERT_EQ(log.Errors().size(), lines) << c.object;
+        const std::string& line = log.Errors()[0];
+        EXPECT_EQ(line.rfind("UI/faulty.json: ", 0), 0u) << line;
+        for (const auto& part : c.said) EXPECT_NE(line.find(part), std::string::npos) << line << " lacks " << part;
+        Engine::Reset();
+        SceneManager::LoadSceneNow("UITest");
+    }
+}
+
+TEST_F(UIFixture, ANumberTooBigOrNestingTooDeepIsAnErrorNotACrash) {
+    {
+        LogCapture log;
+        EXPECT_EQ(UI::LoadScreenText(R"({"objects": [{"name": "A", "rotation": 1e309}]})", "UI/big.json"), nullptr);
+        EXPECT_EQ(CountContaining(log, "UI/big.json", "not valid JSON"), 1u);
+    }
+    std::string deep;
+    const int depth = 100000;
+    for (int i = 0; i < depth; ++i) deep += R"({"name": "n", "children": [)";
+    for (int i = 0; i < depth; ++i) deep += "]}";
+    LogCapture log;
+    EXPECT_NE(UI::LoadScreenText(R"({"objects": [)" + deep + "]}", "UI/deep.json"), nullptr);
+    EXPECT_EQ(CountContaining(log, "UI/deep.json", "nested more than"), 1u);
+}

@@ -44,6 +44,12 @@ std::string PathOf(const std::string& name) {
 
 std::optional<std::vector<unsigned char>> ReadBytes(const std::string& name) {
     const std::string path = PathOf(name);
+    // A folder opens as a file on some systems and reports a size of 2^63 - 1.
+    std::error_code ec;
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
+        Log::Error("resource " + name + ": " + path + " is not a file");
+        return std::nullopt;
+    }
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) {
         Log::Error("resource " + name + ": cannot open " + path);

@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "platform/data/Fields.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
@@ -98,14 +99,6 @@ void SceneManager::Unload(const std::string& name) {
     Log::Error("UnloadScene: scene '" + name + "' is not loaded");
 }
 
-namespace {
-Vector2 ReadVec2(const nlohmann::json& j, Vector2 fallback) {
-    if (j.is_array() && j.size() >= 2 && j[0].is_number() && j[1].is_number())
-        return {j[0].get<float>(), j[1].get<float>()};
-    if (j.is_number()) return {j.get<float>(), j.get<float>()};
-    return fallback;
-}
-}  // namespace
 
 Scene::~Scene() = default;
 
@@ -261,9 +254,18 @@ Scene* SceneManager::CreationScene() {
     return GetActiveScene();
 }
 
+
 bool SceneManager::BuildFromData(const nlohmann::json& objects, GameObject* parent, const std::string& where) {
+    return BuildLevel(objects, parent, where, 0);
+}
+
+bool SceneManager::BuildLevel(const nlohmann::json& objects, GameObject* parent, const std::string& where, int depth) {
     if (!objects.is_array()) {
         Log::Error(where + ": \"objects\" must be a list");
+        return false;
+    }
+    if (depth > kMaxDepth) {
+        Log::Error(where + ": objects nested more than " + std::to_string(kMaxDepth) + " deep; the deeper ones are left out");
         return false;
     }
     bool ok = true;
@@ -273,48 +275,89 @@ bool SceneManager::BuildFromData(const nlohmann::json& objects, GameObject* pare
             ok = false;
             continue;
         }
-        const std::string name = o.value("name", std::string("GameObject"));
+        const DataObject d = ReadObject(o, where);
+        ok = d.ok && ok;
+        const std::string& name = d.name;
         GameObject* g = GameObject::Create(name, parent);
         // Built hidden, shown once complete, so every component wakes with its fields and children in place.
-        const bool active = o.value("active", true);
         g->activeSelf_ = false;
-        g->tag = o.value("tag", std::string("Untagged"));
-        if (auto it = o.find("layer"); it != o.end()) {
-            if (it->is_number_integer()) g->layer = it->get<int>();
-            else if (it->is_string()) {
-                int l = Layers::NameToLayer(it->get<std::string>());
-                if (l < 0) {
-                    Log::Error(where + ": object '" + name + "' names unknown layer '" + it->get<std::string>() + "'");
-                    ok = false;
-                } else {
-                    g->layer = l;
+        g->tag = d.tag;
+        if (d.layer >= 0) g->layer = d.layer;
+        g->transform().SetLocalPosition(d.position);
+        g->transform().SetLocalRotation(d.rotation);
+        g->transform().SetLocalScale(d.scale);
+        if (auto it = o.find("components"); it != o.end()) {
+            if (!it->is_array()) {
+                ok = false;
+            } else {
+                for (const auto& c : *it) {
+                    std::string type;
+                    if (c.is_object()) {
+                        if (auto t = c.find("type"); t != c.end() && t->is_string()) type = t->get<std::string>();
+                    }
+                    auto comp = ComponentRegistry::Create(type);
+                    if (!comp) {
+                        Log::Error(where + ": object '" + name + "' has unknown component type '" + type + "'; skipped");
+                        ok = false;
+                        continue;
+                    }
+                    {
+                        Fields::Scope fields(c, where + ": object '" + name + "': " + type, {"type"});
+                        comp->ReadFields(c);
+                    }
+                    g->AddComponent(std::move(comp));
                 }
             }
         }
-        if (auto it = o.find("position"); it != o.end() && it->is_array() && it->size() >= 2) {
-            float z = it->size() >= 3 && (*it)[2].is_number() ? (*it)[2].get<float>() : 0.0f;
-            g->transform().SetLocalPosition({ReadVec2(*it, {}), z});
-        }
-        if (auto it = o.find("rotation"); it != o.end() && it->is_number())
-            g->transform().SetLocalRotation(it->get<float>());
-        if (auto it = o.find("scale"); it != o.end()) g->transform().SetLocalScale(ReadVec2(*it, {1, 1}));
-        if (auto it = o.find("components"); it != o.end() && it->is_array()) {
-            for (const auto& c : *it) {
-                const std::string type = c.is_object() ? c.value("type", std::string()) : std::string();
-                auto comp = ComponentRegistry::Create(type);
-                if (!comp) {
-                    Log::Error(where + ": object '" + name + "' has unknown component type '" + type + "'; skipped");
-                    ok = false;
-                    continue;
-                }
-                comp->ReadFields(c);
-                g->AddComponent(std::move(comp));
-            }
-        }
-        if (auto it = o.find("children"); it != o.end()) ok = BuildFromData(*it, g, where) && ok;
-        if (active) g->SetActive(true);
+        if (auto it = o.find("children"); it != o.end()) ok = BuildLevel(*it, g, where, depth + 1) && ok;
+        if (d.active) g->SetActive(true);
     }
     return ok;
+}
+
+SceneManager::DataObject SceneManager::ReadObject(const nlohmann::json& o, const std::string& where) {
+    DataObject d;
+    if (auto it = o.find("name"); it != o.end() && it->is_string()) d.name = it->get<std::string>();
+    else if (it != o.end()) {
+        Log::Error((where.empty() ? "" : where + ": ") + "an object's field 'name': expected a text, found " +
+                   Fields::detail::Shown(*it) + "; named \"GameObject\"");
+        d.ok = false;
+    }
+    // Collected, then said with the object's name in front.
+    std::vector<std::string> lines;
+    {
+        LogCapture faults;
+        {
+            Fields::Scope scope(o, "", {"name", "components", "children"});
+            Fields::Read(o, "active", d.active);
+            Fields::Read(o, "tag", d.tag);
+            Fields::Read(o, "rotation", d.rotation);
+            Fields::Read(o, "position", d.position);
+            Fields::Note(o, "layer");
+            if (auto it = o.find("layer"); it != o.end()) {
+                if (it->is_string()) {
+                    d.layer = Layers::NameToLayer(it->get<std::string>());
+                    if (d.layer < 0) Fields::Fault("layer", "unknown layer " + Fields::detail::Shown(*it));
+                } else if (!Fields::detail::Number(*it, d.layer) || d.layer < 0 || d.layer > 31) {
+                    d.layer = -1;
+                    Fields::Fault("layer", "expected a layer name or a number 0..31, found " + Fields::detail::Shown(*it));
+                }
+            }
+            Fields::Note(o, "scale");
+            if (auto it = o.find("scale"); it != o.end()) {
+                float uniform = 1;
+                if (it->is_number() && Fields::detail::Number(*it, uniform)) d.scale = {uniform, uniform};
+                else Fields::Read(o, "scale", d.scale);
+            }
+            if (auto it = o.find("components"); it != o.end() && !it->is_array())
+                Fields::Fault("components", "expected a list, found " + Fields::detail::Shown(*it));
+        }
+        lines = faults.Errors();
+    }
+    const std::string prefix = (where.empty() ? "" : where + ": ") + "object '" + d.name + "': ";
+    for (const auto& line : lines) Log::Error(prefix + line);
+    d.ok = d.ok && lines.empty();
+    return d;
 }
 
 void ComponentRegistry::Register(const std::string& name, Factory f) { Factories()[name] = std::move(f); }

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/engine/Math.h"
+
 class GameObject;
 
 class Scene {
@@ -79,6 +81,21 @@ public:
     // Builds objects from a data description under `parent` (or as roots of the creation scene).
     static bool BuildFromData(const nlohmann::json& objects, GameObject* parent, const std::string& where);
 
+    // The object-level fields of one entry of "objects", each fault logged with `where` and
+    // the object's name in front (an empty `where`: the name alone).
+    struct DataObject {
+        std::string name = "GameObject";
+        bool active = true;
+        std::string tag = "Untagged";
+        int layer = -1;  // -1: not given or not valid
+        Vector3 position;
+        float rotation = 0;
+        Vector2 scale{1, 1};
+        bool ok = true;  // no faults
+    };
+    static constexpr int kMaxDepth = 64;  // deeper "children" than any screen needs: a broken or hostile file
+    static DataObject ReadObject(const nlohmann::json& object, const std::string& where);
+
     // Engine use: run queued loads and unloads at the end of a frame; tear everything down.
     static void ProcessPending();
     static void UnloadAll();
@@ -89,6 +106,7 @@ private:
     static void Teardown(Scene* scene);
     static void Activate(std::unique_ptr<Scene> scene, LoadSceneMode mode);
     static void Unload(const std::string& name);
+    static bool BuildLevel(const nlohmann::json& objects, GameObject* parent, const std::string& where, int depth);
 };
 
 // Component types that data (scene files, Tiled maps) can name. Each component

@@ -249,6 +249,7 @@ void UIAnimation::ReadFields(const nlohmann::json& j) {
     Fields::Read(j, "playOnEnable", playOnEnable);
     TimeKind defaultTime = TimeKind::Real;
     UIFields::ReadEnum(j, "time", defaultTime, {{"real", TimeKind::Real}, {"game", TimeKind::Game}});
+    Fields::Note(j, "animations");
     auto it = j.find("animations");
     if (it == j.end()) return;
     if (!it->is_object()) {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/Fields.h"
 #include "platform/engine/Log.h"
 
 namespace UIFields {
@@ -16,6 +17,7 @@ template <class E>
 void ReadEnum(const nlohmann::json& j, const char* key, E& out,
               std::initializer_list<std::pair<const char*, E>> names) {
     if (!j.is_object()) return;
+    Fields::Note(j, key);
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return;
     if (it->is_string()) {
@@ -28,7 +30,6 @@ void ReadEnum(const nlohmann::json& j, const char* key, E& out,
     }
     std::string choices;
     for (const auto& n : names) choices += (choices.empty() ? "" : ", ") + std::string(n.first);
-    Log::Error(std::string("field '") + key + "': " + it->dump() + " is not one of " + choices +
-               "; keeping the default");
+    Fields::Fault(key, Fields::detail::Shown(*it) + " is not one of " + choices + "; keeping the default");
 }
 }  // namespace UIFields

@@ -121,6 +121,7 @@ void UIImage::ReadFields(const nlohmann::json& j) {
     Fields::Read(j, "fillClockwise", fillClockwise);
     Fields::Read(j, "preserveAspect", preserveAspect);
     Fields::Read(j, "nativeSize", nativeSize);
+    Fields::Note(j, "slice");
     if (auto it = j.find("slice"); it != j.end()) {
         const auto& v = *it;
         if (v.is_number()) {

@@ -57,6 +57,7 @@ bool UIRect::ApplyPreset(const std::string& name) {
 }
 
 void UIRect::ReadFields(const nlohmann::json& j) {
+    Fields::Note(j, "anchor");
     if (auto it = j.find("anchor"); it != j.end()) {
         if (!it->is_string() || !ApplyPreset(it->get<std::string>())) {
             std::string names;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/data/Fields.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
 #include "platform/data/Resources.h"
@@ -16,9 +17,6 @@
 #include "platform/ui/UIText.h"
 
 namespace {
-const std::set<std::string> kObjectKeys = {"name",     "tag",   "layer",      "active",  "position",
-                                           "rotation", "scale", "components", "children"};
-
 struct Checker {
     std::string file;
     std::multiset<std::string> fieldLines;  // what ReadFields said, to drop its repeats while building
@@ -41,7 +39,10 @@ void CheckComponent(const nlohmann::json& c, const std::string& path, Checker& k
     std::vector<std::string> said;
     {
         LogCapture capture;
-        comp->ReadFields(c);
+        {
+            Fields::Scope fields(c, "", {"type"});
+            comp->ReadFields(c);
+        }
         said = capture.Lines();
     }
     for (const auto& line : said) {
@@ -55,7 +56,13 @@ void CheckComponent(const nlohmann::json& c, const std::string& path, Checker& k
         k.Report(path, "UIText: font '" + text->font + "' is not among the assets; the default font is used");
 }
 
-void CheckObjects(const nlohmann::json& objects, const std::string& parentPath, const char* listName, Checker& k) {
+void CheckObjects(const nlohmann::json& objects, const std::string& parentPath, const char* listName, Checker& k,
+                  int depth = 0) {
+    if (depth > SceneManager::kMaxDepth) {
+        k.Report("", "objects nested more than " + std::to_string(SceneManager::kMaxDepth) +
+                         " deep; the deeper ones are left out");
+        return;
+    }
     if (!objects.is_array()) {
         k.Report(parentPath, std::string("\"") + listName + "\" must be a list");
         return;
@@ -65,22 +72,19 @@ void CheckObjects(const nlohmann::json& objects, const std::string& parentPath, 
             k.Report(parentPath, std::string("an entry of \"") + listName + "\" is not an object; skipped");
             continue;
         }
-        std::string name = "GameObject";
-        if (auto it = o.find("name"); it != o.end()) {
-            if (it->is_string()) name = it->get<std::string>();
-            else k.Report(parentPath, "a \"name\" is not a text");
+        SceneManager::DataObject d;
+        std::vector<std::string> said;
+        {
+            LogCapture capture;
+            d = SceneManager::ReadObject(o, "");
+            said = capture.Errors();
         }
-        const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-        for (const auto& [key, value] : o.items())
-            if (!kObjectKeys.count(key)) k.Report(path, "unknown key '" + key + "' (ignored)");
-        if (auto it = o.find("layer"); it != o.end() && it->is_string() && Layers::NameToLayer(it->get<std::string>()) < 0)
-            k.Report(path, "unknown layer '" + it->get<std::string>() + "'");
-        if (auto it = o.find("components"); it != o.end()) {
-            if (!it->is_array()) k.Report(path, "\"components\" must be a list");
-            else
-                for (const auto& c : *it) CheckComponent(c, path, k);
-        }
-        if (auto it = o.find("children"); it != o.end()) CheckObjects(*it, path, "children", k);
+        const std::string path = parentPath.empty() ? d.name : parentPath + "/" + d.name;
+        const std::string own = "object '" + d.name + "': ";
+        for (const auto& line : said) k.Report(path, line.rfind(own, 0) == 0 ? line.substr(own.size()) : line);
+        if (auto it = o.find("components"); it != o.end() && it->is_array())
+            for (const auto& c : *it) CheckComponent(c, path, k);
+        if (auto it = o.find("children"); it != o.end()) CheckObjects(*it, path, "children", k, depth + 1);
     }
 }
 
@@ -106,11 +110,10 @@ GameObject* LoadScreen(const std::string& resourceName, GameObject* parent) {
 }
 
 GameObject* LoadScreenText(const std::string& text, const std::string& resourceName, GameObject* parent) {
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error(resourceName + ": not valid JSON (" + e.what() + ")");
+    std::string why;
+    nlohmann::json j = Fields::ParseJson(text, &why);
+    if (j.is_discarded()) {
+        Log::Error(resourceName + ": not valid JSON (" + why + ")");
         return nullptr;
     }
     if (!j.is_object() || !j.contains("objects")) {
