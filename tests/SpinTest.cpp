@@ -98,6 +98,18 @@ TEST_F(MenuSpinTest, EachSpinGrantsAndStoresThePrizeItLandsOn) {
     EXPECT_FALSE(landed[7]);
 }
 
+TEST_F(MenuSpinTest, TheBackKeyClosesThePrizeBoxFirstThenTheWheel) {
+    Open();
+    Wheel()->SpinFree();
+    FinishSpin();
+    ASSERT_TRUE(Showing(Wheel()->PopupShowItem));
+    PressBack();
+    EXPECT_FALSE(Showing(Wheel()->PopupShowItem));
+    EXPECT_TRUE(popup->activeSelf());
+    PressBack();
+    EXPECT_FALSE(popup->activeSelf());
+}
+
 TEST_F(MenuSpinTest, PaidSpinsCostOneTwoThreeHundredThenThreeAndNeverMoreThanOwned) {
     Open();
     Wheel()->SpinFree();
