@@ -5,6 +5,8 @@
 // frame it stays up.
 #include <benchmark/benchmark.h>
 
+#include "SceneLoad.h"
+
 #include <memory>
 
 #include "core/Modules.h"
@@ -34,17 +36,7 @@ struct Game {
 
 void LoadToFirstFrame(benchmark::State& state, const char* scene) {
     Game game;
-    auto target = RenderTarget::OpenHeadless(1920, 1080);
-    if (!target) {
-        state.SkipWithError("no headless picture");
-        return;
-    }
-    for (auto _ : state) {
-        Engine::Reset();
-        SceneManager::LoadSceneNow(scene);
-        Engine::Frame(1.0f / 60);
-        Renderer::Render(*target);
-    }
+    TimeLoadToFirstFrame(state, scene);
 }
 
 void BM_MenuLoadToFirstFrame(benchmark::State& state) { LoadToFirstFrame(state, "Menu"); }

@@ -4,6 +4,8 @@
 // counters written, a power-up countdown running, the back-key check.
 #include <benchmark/benchmark.h>
 
+#include "SceneLoad.h"
+
 #include <memory>
 
 #include "core/Modules.h"
@@ -48,17 +50,7 @@ BENCHMARK(BM_BuildPlayScreen)->Unit(benchmark::kMillisecond);
 // The scene with the whole play screen, loaded, its first frame run and drawn.
 void LoadToFirstFrame(benchmark::State& state, const char* scene) {
     Game game;
-    auto target = RenderTarget::OpenHeadless(1920, 1080);
-    if (!target) {
-        state.SkipWithError("no headless picture");
-        return;
-    }
-    for (auto _ : state) {
-        Engine::Reset();
-        SceneManager::LoadSceneNow(scene);
-        Engine::Frame(1.0f / 60);
-        Renderer::Render(*target);
-    }
+    TimeLoadToFirstFrame(state, scene);
 }
 
 void BM_PlayScreenLoadToFirstFrame(benchmark::State& state) { LoadToFirstFrame(state, "BenchPlayScreen"); }

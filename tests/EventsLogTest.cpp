@@ -77,7 +77,11 @@ TEST(EventsLog, AnUnwritableLogDropsEventsWithOneErrorLine) {
                 log.Poll();
             }
         }
-        ASSERT_EQ(capture.Errors().size(), 1u) << path;
+        {
+            EventsLog quick(path);  // gone before any frame polled it
+            quick.Append("play_btn_click");
+        }
+        ASSERT_EQ(capture.Errors().size(), 2u) << path << ": one line for each log";
         EXPECT_NE(capture.Errors()[0].find(path), std::string::npos) << capture.Errors()[0];
         EXPECT_NE(capture.Errors()[0].find("dropped"), std::string::npos) << capture.Errors()[0];
     }

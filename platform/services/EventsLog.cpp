@@ -46,6 +46,7 @@ EventsLog::~EventsLog() {
     wake_.notify_one();
     writer_.join();
     if (fd_ >= 0) ::close(fd_);
+    Poll();  // a failure of the last writes is still said once
 }
 
 void EventsLog::Append(std::string name) {

@@ -24,7 +24,7 @@ struct EventsLogOptions {
 class EventsLog {
 public:
     explicit EventsLog(std::string path, EventsLogOptions options = {});
-    ~EventsLog();  // writes what is queued, then stops the writer
+    ~EventsLog();  // writes what is queued, stops the writer, reports a failure not yet reported
     EventsLog(const EventsLog&) = delete;
     EventsLog& operator=(const EventsLog&) = delete;
 
