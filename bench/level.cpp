@@ -1,7 +1,8 @@
 // A whole level, headless, played by the autoplayer with nothing drawn (goal: 20,000 frames
-// a second or more): level 1, and level 18 with its mounts, enemies, power-ups and the wave, and the process's peak memory once it has run (goal for a headless
-// level-1 run: 80 MB or less; `/usr/bin/time -v zumbora --headless --level 1 --autoplay`
-// measures the game alone).
+// a second or more): level 1; level 18 with its mounts, enemies, power-ups and the wave; and
+// level 72, the campaign's longest and fastest. Also the process's peak memory once it has run
+// (goals for a headless run: level 1 80 MB or less, level 72 40 MB or less;
+// `/usr/bin/time -v zumbora --headless --no-save --level 72 --autoplay` measures the game alone).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -40,5 +41,5 @@ void BM_LevelAutoplay(benchmark::State& state) {
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_LevelAutoplay)->Arg(1)->Arg(18)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelAutoplay)->Arg(1)->Arg(18)->Arg(72)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

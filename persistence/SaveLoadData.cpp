@@ -139,8 +139,11 @@ std::string SaveLoadData::LoadData(const std::string& varName, bool MaHoa) {
     std::string clear = store.GetString(varName, "");
     if (!MaHoa) return clear;
     std::string scrambled = store.GetString(varName + "mh", "");
-    if (clear.empty() || scrambled.empty()) return "";
-    return GiaiMaVigenere(scrambled, khoaBiMat()) == clear ? clear : "";
+    if (clear.empty() && scrambled.empty()) return "";  // never saved
+    if (!clear.empty() && !scrambled.empty() && GiaiMaVigenere(scrambled, khoaBiMat()) == clear) return clear;
+    // Edited by hand or half written: the record reads as its default, and says so.
+    Log::Error("save record '" + varName + "': its two copies disagree; reading it as its default");
+    return "";
 }
 
 void SaveLoadData::DeleteVar(const std::string& varName) {

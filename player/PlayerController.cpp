@@ -571,14 +571,18 @@ Vector2 PlayerController::RopePoint(const Rigidbody2D* vine, Vector2 hands) cons
 }
 
 void PlayerController::CancelVines() {
+    LetGoOfVine();
+    Play("jump", true);
+    if (Velocity().y < 0) Jump(speedYVines);
+}
+
+void PlayerController::LetGoOfVine() {
     if (HingeJoint2D* hinge = Hinge()) {
         hinge->SetEnabled(false);
         hinge->SetConnectedBody(nullptr);
     }
-    Play("jump", true);
     addRate = 0;
     usingVines = false;
-    if (Velocity().y < 0) Jump(speedYVines);
 }
 
 bool PlayerController::CheckWaterJump() const {
@@ -818,6 +822,8 @@ void PlayerController::UsingRevival() {
         SetVelocity({0, 0});
         const Vector3 p = transform().localPosition();
         transform().SetLocalPosition({p.x, 1.5f, p.z});
+        // Died on a rope before its let-go came (the let-go waits on a living hero): let go now.
+        if (usingVines) LetGoOfVine();
         if (groundCheck &&
             Physics2D::Raycast(groundCheck->transform().position().xy(), {0, -1}, 25, Layers::Mask({"Water"}))) {
             Surf(true);  // revived over water: surf out of it

@@ -162,6 +162,7 @@ public:
     void CutRate(float cut, float inTime);
     void ChangeToVines(Rigidbody2D* vine);
     void CancelVines();
+    void LetGoOfVine();  // the hinge off and the rope's flags down, with no jump
     bool CheckWaterJump() const;
     void WaitWaterJump();
 

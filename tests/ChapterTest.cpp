@@ -205,6 +205,7 @@ TEST_F(ChapterTest, RatingFromThePopupGivesAThousandBananasOnce) {
     EXPECT_EQ(Device::OpenedURLs()[0], Settings::GetString("storeLinkGame") + manager->LinkAppAndroid);
     EXPECT_FALSE(page->PopupRate->activeSelf());
     EXPECT_EQ(Modules::totalCoin, 1050);
+    EXPECT_EQ(page->txtCoin->text, "1,050");
     EXPECT_TRUE(Modules::rateApp);
     page->btnOk_Rate->ClickEvent.Invoke();  // a second press (the popup reopened by hand) gives nothing more
     EXPECT_EQ(Modules::totalCoin, 1050);

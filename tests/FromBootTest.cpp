@@ -22,22 +22,26 @@ nlohmann::json RunFromBoot(const std::string& extra) {
 }  // namespace
 
 TEST(FromBoot, ALevelChosenInTheMenusIsPlayedAndTheChapterScreenShowsItsStars) {
-    const nlohmann::json s = RunFromBoot("");
-    ASSERT_TRUE(s.is_object());
-    EXPECT_EQ(s["scene"], "Chapter");
-    EXPECT_EQ(s["modules"]["levelRun"], 1);
-    const auto& levels = s["modules"]["dataLevel"];
-    ASSERT_EQ(levels.size(), 72u);
-    EXPECT_GE(levels[0].get<int>(), 1) << "level 1 won and its stars stored";
-    EXPECT_EQ(levels[1], 0) << "level 2 open";
-    EXPECT_EQ(levels[2], -1);
-    const auto& shown = s["pageChapter"]["levels"];
-    ASSERT_GE(shown.size(), 3u);
-    EXPECT_EQ(shown[0]["level"], 1);
-    EXPECT_EQ(shown[0]["stars"], levels[0]);
-    EXPECT_EQ(shown[1]["locked"], false);
-    EXPECT_EQ(shown[1]["stars"], 0);
-    EXPECT_EQ(shown[2]["locked"], true);
+    // Landscape, and a portrait window whose letterboxed screens take the same taps.
+    for (const char* size : {"1280x720", "1080x1920"}) {
+        SCOPED_TRACE(size);
+        const nlohmann::json s = RunFromBoot(std::string("--size ") + size);
+        ASSERT_TRUE(s.is_object());
+        EXPECT_EQ(s["scene"], "Chapter");
+        EXPECT_EQ(s["modules"]["levelRun"], 1);
+        const auto& levels = s["modules"]["dataLevel"];
+        ASSERT_EQ(levels.size(), 72u);
+        EXPECT_GE(levels[0].get<int>(), 1) << "level 1 won and its stars stored";
+        EXPECT_EQ(levels[1], 0) << "level 2 open";
+        EXPECT_EQ(levels[2], -1);
+        const auto& shown = s["pageChapter"]["levels"];
+        ASSERT_GE(shown.size(), 3u);
+        EXPECT_EQ(shown[0]["level"], 1);
+        EXPECT_EQ(shown[0]["stars"], levels[0]);
+        EXPECT_EQ(shown[1]["locked"], false);
+        EXPECT_EQ(shown[1]["stars"], 0);
+        EXPECT_EQ(shown[2]["locked"], true);
+    }
 }
 
 TEST(FromBoot, TheEndlessButtonRunsAndTheResultLeadsHome) {

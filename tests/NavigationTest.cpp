@@ -51,6 +51,11 @@ struct NavigationTest : FreshGame {
         return s ? s->name() : "";
     }
     static BoxPause* BoxPauseOf() { return PagePlay::Instance->boxPause->GetComponent<BoxPause>(); }
+    // The pause box of an endless run: its replay saves the distance and quits.
+    static BoxPause* EndlessPause() {
+        Modules::runEndless = true;
+        return BoxPauseOf();
+    }
     template <class T>
     static T* Form() {
         for (const Handle<GameObject>& g : {PagePlay::Instance->formCompleteLevel, PagePlay::Instance->formFailedLevel})
@@ -91,6 +96,9 @@ TEST_F(NavigationTest, EveryScreenTransitionLandsWhereTheTableSays) {
         {"Play", "pause, replay a level", [] { BoxPauseOf()->ButReplaySaveClick(); }, "Loading"},
         {"Play", "level complete, chapter", [] { Form<FormLevelComplete>()->ButChapterClick(); }, "Chapter"},
         {"Play", "level failed, home", [] { Form<FormLevelFailed>()->ButHomeClick(); }, "Menu"},
+        {"Play", "level complete, replay", [] { Form<FormLevelComplete>()->ButReplayClick(); }, "Loading"},
+        {"Play", "last level's congratulation", [] { PagePlay::Instance->btnClosePopupLevel60->ClickEvent.Invoke(); }, "Menu"},
+        {"Play", "pause, replay in the endless run", [] { EndlessPause()->ButReplaySaveClick(); }, "Menu"},
         {"Shop", "home", [] { ShopScene::ButHomeClick(); }, "Menu"},
     };
     for (const Case& c : cases) {

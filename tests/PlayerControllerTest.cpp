@@ -278,12 +278,16 @@ TEST_F(HeroTest, AVineIsGrabbedOnceAndLetGoUpwardHalfASecondLater) {
     hero->ChangeToVines(vine);  // the same vine again: no second swing
     EXPECT_EQ(page->numTeeter, teeter + 1);
 
-    // The rope turns on its hinge and carries the hero forward, its hands on the rope.
+    // The rope turns on its hinge and carries the hero forward, its hands on the rope all the way.
     const float x = HeroX();
-    Seconds(0.3f);
+    float off = 0;
+    for (int i = 0; i < 18; ++i) {
+        Frames(1);
+        const Vector2 hands = hero->transform().TransformPoint(hinge->anchor());
+        off = std::max(off, std::fabs(vine->transform().InverseTransformPoint(hands).x));
+    }
     EXPECT_TRUE(hero->usingVines);
-    const Vector2 hands = hero->transform().TransformPoint(hinge->anchor());
-    EXPECT_NEAR(vine->transform().InverseTransformPoint(hands).x, 0, 0.05f);
+    EXPECT_LT(off, 0.08f) << "the hands left the rope";
     EXPECT_GT(HeroX(), x + 1);
     EXPECT_GT(std::fabs(vine->rotation()), 10);
 
@@ -504,3 +508,21 @@ TEST_F(HeroTest, ResetEndsMountsAndPowerUpsAndReadsTheUpgradeDurations) {
     Modules::levelMagnet = 0;
 }
 }  // namespace
+
+// Dying on a rope before its half-second let-go, then reviving: the rope is let go of,
+// or the hero would hang in Jump for the rest of the run.
+TEST_F(HeroTest, ARevivalAfterDyingOnAVineLetsGoOfIt) {
+    Load();
+    StartRunning();
+    hero->ChangeToVines(vine);
+    Frames(5);
+    hero->Dead("Fire");
+    Seconds(1);  // the let-go came and went while dead
+    hero->UsingRevival();
+    Frames(2);
+    auto* hinge = hero->GetComponent<HingeJoint2D>();
+    EXPECT_FALSE(hero->usingVines);
+    EXPECT_FALSE(hinge->enabled());
+    EXPECT_EQ(hinge->connectedBody(), nullptr);
+    EXPECT_EQ(hero->playerStates, PlayerStates::Run);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "persistence/SaveLoadData.h"
+#include "platform/engine/Log.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace {
@@ -27,7 +28,15 @@ TEST_F(SaveLoadDataTest, ProtectedValueRoundTripsWithScrambledCopy) {
 TEST_F(SaveLoadDataTest, TamperingMakesProtectedValueAbsent) {
     SaveLoadData::SaveData("TotalCoin", "1500", true);
     store->SetString("TotalCoin", "999999");
-    EXPECT_EQ(SaveLoadData::LoadData("TotalCoin", true), "");
+    {
+        LogCapture log;
+        EXPECT_EQ(SaveLoadData::LoadData("TotalCoin", true), "");
+        ASSERT_EQ(log.Errors().size(), 1u) << "the disagreement is said, once";
+        EXPECT_NE(log.Errors()[0].find("'TotalCoin'"), std::string::npos) << log.Errors()[0];
+        LogCapture quiet;
+        EXPECT_EQ(SaveLoadData::LoadData("NeverSaved", true), "");
+        EXPECT_TRUE(quiet.Errors().empty()) << "a record never saved is no fault";
+    }
 
     SaveLoadData::SaveData("HighScore", "77", true);
     store->DeleteKey("HighScoremh");

@@ -1,6 +1,4 @@
 // The "Chapter" scene: the level select with its locked-level box and rating popup.
-#include "core/Modules.h"
-#include "core/NumberFormat.h"
 #include "core/PopupActions.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
@@ -36,7 +34,7 @@ void BuildChapter(Scene&) {
     PopupActions::Bind(root, "Coins/btnPurchase", [page] { page->ButPurchaseClick(); });
     PopupActions::Bind(root, "btnNext", [page] { page->ButNextClick(); });
     PopupActions::Bind(root, "btnBack", [page] { page->ButBackClick(); });
-    if (auto* coin = UI::Find<UIText>(root, "Coins/txtCoin")) coin->SetText(FormatThousands(Modules::totalCoin));
+    page->txtCoin = UI::Find<UIText>(root, "Coins/txtCoin");
     holder->SetActive(true);
 }
 }  // namespace

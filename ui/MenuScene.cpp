@@ -15,11 +15,6 @@
 namespace {
 constexpr const char* kLayout = "UI/page_menu.json";
 
-template <class T>
-Handle<T> Part(GameObject* root, const char* path) {
-    return UI::Find<T>(root, path);
-}
-
 GameObject* Popup(GameObject* canvas, const char* layout) {
     GameObject* popup = UI::LoadScreen(layout, canvas);
     if (popup) popup->SetActive(false);
@@ -34,25 +29,25 @@ void BuildMenu(Scene&) {
     if (!root) return;
     auto* page = root->AddComponent<PageMenu>();
     page->btnRate = root->FindChild("btnRate");
-    page->textButPlay = Part<UIText>(root, "btnPlaySellectChapter/Text");
-    page->textButEndless = Part<UIText>(root, "btnPlayRunEnless/Text");
-    page->btnSetting = Part<UIButton>(root, "btnSetting");
-    page->btnShop = Part<UIButton>(root, "btnShop");
-    page->btnAchivement = Part<UIButton>(root, "btnAchivement");
-    page->btnPlaySellectChapter = Part<UIButton>(root, "btnPlaySellectChapter");
-    page->btnPlayRunEnless = Part<UIButton>(root, "btnPlayRunEnless");
-    page->btnSpecial = Part<UIButton>(root, "btnSpecial");
-    page->btnDailyreward = Part<UIButton>(root, "btnDailyreward");
-    page->btnLuckySpin = Part<UIButton>(root, "btnLuckySpin");
-    page->btnWatchAds = Part<UIButton>(root, "btnWatchAds");
-    page->btnShowPopupFirstRechrage = Part<UIButton>(root, "btnShowPopupFirstRechrage");
-    page->btnPurchase = Part<UIButton>(root, "Coins/btnPurchase");
-    page->btnInvite = Part<UIButton>(root, "btnInvite");
-    page->btnGoogleSv = Part<UIButton>(root, "btnGoogleSv");
-    page->bgButtonAchive = Part<UIImage>(root, "AchiveGlow");
-    page->notifAchivement = Part<UIImage>(root, "btnAchivement/Badge");
-    page->txtTimeCountdownSpin = Part<UIText>(root, "txtTimeCountdownSpin");
-    page->txtCoin = Part<UIText>(root, "Coins/txtCoin");
+    page->textButPlay = UI::Find<UIText>(root, "btnPlaySellectChapter/Text");
+    page->textButEndless = UI::Find<UIText>(root, "btnPlayRunEnless/Text");
+    page->btnSetting = UI::Find<UIButton>(root, "btnSetting");
+    page->btnShop = UI::Find<UIButton>(root, "btnShop");
+    page->btnAchivement = UI::Find<UIButton>(root, "btnAchivement");
+    page->btnPlaySellectChapter = UI::Find<UIButton>(root, "btnPlaySellectChapter");
+    page->btnPlayRunEnless = UI::Find<UIButton>(root, "btnPlayRunEnless");
+    page->btnSpecial = UI::Find<UIButton>(root, "btnSpecial");
+    page->btnDailyreward = UI::Find<UIButton>(root, "btnDailyreward");
+    page->btnLuckySpin = UI::Find<UIButton>(root, "btnLuckySpin");
+    page->btnWatchAds = UI::Find<UIButton>(root, "btnWatchAds");
+    page->btnShowPopupFirstRechrage = UI::Find<UIButton>(root, "btnShowPopupFirstRechrage");
+    page->btnPurchase = UI::Find<UIButton>(root, "Coins/btnPurchase");
+    page->btnInvite = UI::Find<UIButton>(root, "btnInvite");
+    page->btnGoogleSv = UI::Find<UIButton>(root, "btnGoogleSv");
+    page->bgButtonAchive = UI::Find<UIImage>(root, "AchiveGlow");
+    page->notifAchivement = UI::Find<UIImage>(root, "btnAchivement/Badge");
+    page->txtTimeCountdownSpin = UI::Find<UIText>(root, "txtTimeCountdownSpin");
+    page->txtCoin = UI::Find<UIText>(root, "Coins/txtCoin");
 
     // Popups over the menu, in the order they may stack.
     page->Popup_Setting = Popup(root, "UI/box_setting.json");

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Modules.h"
+#include "core/NumberFormat.h"
 #include "core/PopupActions.h"
 #include "localization/LineTable.h"
 #include "localization/Lines.h"
@@ -134,6 +135,7 @@ void PageChapter::FillLevels() {
 }
 
 void PageChapter::ShowItems() {
+    if (UIText* coin = txtCoin.Get()) coin->SetText(FormatThousands(Modules::totalCoin));
     const DataManager* data = DataManager::Instance;
     for (size_t i = 0; i < ListItem.size(); ++i) {
         GameObject* item = ListItem[i].Get();
@@ -241,6 +243,7 @@ void PageChapter::ButRateClick() {
         SaveLoad::SaveRateApp();
         Modules::totalCoin += PageChapterDefaults::rateReward;
         SaveLoad::SaveTotalCoin();
+        ShowItems();
     }
     Show(PopupRate, false);
 }

@@ -32,6 +32,7 @@ public:
     Handle<UIButton> btnWatch;
     std::vector<Handle<GameObject>> ListItem;  // item counters; the second child of each has the label
     Handle<UIText> txtTitle;                   // "CHAPTER n", the page shown
+    Handle<UIText> txtCoin;                    // the banana balance
 
     void Awake() override;
     void Start() override;
