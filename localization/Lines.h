@@ -88,8 +88,12 @@ constexpr int MoreGamesTitle = 157;
 constexpr int MoreGamesWait = 158;
 constexpr int RateUsTitle = 159;
 constexpr int RateUsText = 160;
+constexpr int StoreName = 161;     // the desktop test store's buy / cancel dialog
+constexpr int StoreNote = 162;
+constexpr int StoreCancel = 163;
+constexpr int StoreBuy = 164;
 constexpr int ScreenFirst = PauseTitle;
-constexpr int ScreenLast = RateUsText;
+constexpr int ScreenLast = StoreBuy;
 
 // Task title, "[?]" = the task's step in its chain.
 constexpr int TaskTitle(TypeTask kind) { return TaskFirst + 2 * static_cast<int>(kind); }

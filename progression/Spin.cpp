@@ -9,6 +9,7 @@
 #include "core/Modules.h"
 #include "core/PagePlay.h"
 #include "core/PopupActions.h"
+#include "localization/LabelLine.h"
 #include "localization/LineTable.h"
 #include "localization/Lines.h"
 #include "persistence/Clock.h"
@@ -233,10 +234,17 @@ void Spin::SetItemBonus(const std::string& spr, const std::string& textDesc) {
         image->SetSprite(spr);
         image->gameObject()->SetActive(!spr.empty());
     }
+    const bool nothing = textDesc.empty();
     if (auto* label = UI::Find<UIText>(gameObject(), txtDescItemBonus)) {
         label->SetText(textDesc);
-        if (textDesc.empty() && !LineTable::Draw(label, Lines::NoPrize)) label->SetText("Nothing this time");
+        if (nothing && !LineTable::Draw(label, Lines::NoPrize)) label->SetText("Nothing this time");
     }
+    // An empty slice must not read "YOU WON" over an empty glow.
+    if (auto* title = UI::Find<LabelLine>(gameObject(), PopupShowItem + "/Panel/Banner/Title")) {
+        title->line = nothing ? Lines::SpinTitle : Lines::YouWon;
+        title->SetText();
+    }
+    Show(PopupShowItem + "/Panel/Glow", !nothing);
     Show(PopupShowItem, true);
     if (!audioShowItem.empty()) CameraSound::Play(audioShowItem);
 }

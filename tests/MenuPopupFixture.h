@@ -15,6 +15,7 @@
 #include "persistence/DataManager.h"
 #include "persistence/DateText.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
@@ -69,6 +70,14 @@ struct MenuPopupFixture : ::testing::Test {
     }
     static void Frames(int n, float dt = 1.0f / 60) {
         for (int i = 0; i < n; ++i) Engine::Frame(dt);
+    }
+    // The phone's back key, then one frame.
+    static void PressBack() {
+        KeyEvent k;
+        k.name = "Escape";
+        k.isBack = true;
+        Input::SendKey(k);
+        Frames(1);
     }
     std::string Text(const char* key) const { return store->GetString(key, "<absent>"); }
     int Int(const char* key) const { return store->GetInt(key, -1); }

@@ -22,6 +22,7 @@ struct PurchaseGame : FreshGame {
     TempDir dir;
     TestStore* testStore = nullptr;
     std::unique_ptr<ServicesForTest> services;
+    std::string productsResource;  // the store's product list; empty: the game's own
 
     // The analytics events logged since the services were installed.
     const std::vector<std::string>& Events() const { return services->host->events; }
@@ -55,6 +56,7 @@ struct PurchaseGame : FreshGame {
         o.journalPath = JournalPath();
         o.answer = answer;
         o.readyDelay = readyDelay;
+        if (!productsResource.empty()) o.productsResource = productsResource;
         auto s = std::make_unique<TestStore>(o);
         testStore = s.get();
         Purchasing::Install(std::move(s));

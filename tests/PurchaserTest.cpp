@@ -4,6 +4,8 @@
 #include "core/Modules.h"
 #include "persistence/SaveLoad.h"
 #include "platform/engine/Log.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UIText.h"
 
 namespace {
 struct PurchaserTest : PurchaseGame {
@@ -221,3 +223,24 @@ TEST(TestStoreProducts, BadEntriesAreNamedAndLeftOut) {
     EXPECT_TRUE(log.Contains("broken.json: no \"products\" list"));
 }
 }  // namespace
+
+TEST_F(PurchaserTest, TheStoresConfirmationDialogReadsThePlayersLanguage) {
+    const struct {
+        const char* code;
+        const char* buy;
+        const char* cancel;
+    } cases[] = {{"VN", "Mua", "Hủy"}, {"EN", "Buy", "Cancel"}};
+    StartPurchases("ask");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Modules::codeLanguage = c.code;
+        Modules::SetListTextFont();
+        P().BuyProductID("buy_1_minipack");
+        GameObject* dialog = GameObject::Find("StoreConfirm");
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(UI::Find<UIText>(dialog, "Panel/btnBuy/Text")->text, c.buy);
+        EXPECT_EQ(UI::Find<UIText>(dialog, "Panel/btnCancel/Text")->text, c.cancel);
+        testStore->Answer(false);
+        EXPECT_EQ(Modules::totalCoin, 0);
+    }
+}

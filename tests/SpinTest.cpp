@@ -90,9 +90,24 @@ TEST_F(MenuSpinTest, EachSpinGrantsAndStoresThePrizeItLandsOn) {
                   prize[slice].coin ? "x" + std::to_string(prize[slice].coin)
                   : slice == 3      ? "Nothing this time"
                                     : "x1");
+        EXPECT_EQ(Find<UIText>(Wheel()->PopupShowItem + "/Panel/Banner/Title")->text,
+                  slice == 3 ? "LUCKY SPIN" : "YOU WON") << slice;
+        EXPECT_EQ(Showing(Wheel()->PopupShowItem + "/Panel/Glow"), slice != 3) << slice;
     }
     for (int i = 0; i < 7; ++i) EXPECT_TRUE(landed[i]) << i;
     EXPECT_FALSE(landed[7]);
+}
+
+TEST_F(MenuSpinTest, TheBackKeyClosesThePrizeBoxFirstThenTheWheel) {
+    Open();
+    Wheel()->SpinFree();
+    FinishSpin();
+    ASSERT_TRUE(Showing(Wheel()->PopupShowItem));
+    PressBack();
+    EXPECT_FALSE(Showing(Wheel()->PopupShowItem));
+    EXPECT_TRUE(popup->activeSelf());
+    PressBack();
+    EXPECT_FALSE(popup->activeSelf());
 }
 
 TEST_F(MenuSpinTest, PaidSpinsCostOneTwoThreeHundredThenThreeAndNeverMoreThanOwned) {

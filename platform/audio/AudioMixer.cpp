@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -115,8 +117,12 @@ private:
         if (auto it = chunks_.find(clip.serial()); it != chunks_.end()) return it->second;
         if (failed_.count(clip.serial())) return nullptr;
         const auto& bytes = clip.bytes();
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        Mix_Chunk* chunk = WavChunk(bytes);
+        if (!chunk) {
+            SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+            chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+            if (chunk) Shrink(*chunk);
+        }
         if (!chunk) {
             Log::Error("audio clip " + clip.name() + ": the mixer cannot decode it (" + Mix_GetError() +
                        "); it will not be heard");
@@ -125,6 +131,95 @@ private:
         }
         chunks_[clip.serial()] = chunk;
         return chunk;
+    }
+
+    // A WAV converted to the device's format piece by piece into a buffer of exactly its
+    // size. The mixer's own loader converts in one buffer several times larger than the
+    // sound (four times for a mono 22 kHz loop) and keeps all of it: tens of megabytes per
+    // music loop. Null when the bytes are not a WAV SDL reads (the mixer's loader then tries).
+    Mix_Chunk* WavChunk(const std::vector<unsigned char>& bytes) {
+        int freq = 0, channels = 0;
+        Uint16 format = 0;
+        if (!Mix_QuerySpec(&freq, &format, &channels)) return nullptr;
+        SDL_AudioSpec spec;
+        Uint8* raw = nullptr;
+        Uint32 rawLen = 0;
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &raw, &rawLen)) return nullptr;
+        SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, format,
+                                                     static_cast<Uint8>(channels), freq);
+        if (!stream || spec.channels == 0 || spec.freq <= 0) {
+            if (stream) SDL_FreeAudioStream(stream);
+            SDL_FreeWAV(raw);
+            return nullptr;
+        }
+        const int inFrame = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
+        const int outFrame = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
+        // Written straight into the chunk's buffer, sized from the rate ratio and grown if short.
+        size_t capacity = static_cast<size_t>(static_cast<double>(rawLen / inFrame) * freq / spec.freq + 256) * outFrame;
+        size_t used = 0;
+        auto* buffer = static_cast<Uint8*>(SDL_malloc(capacity));
+        bool ok = buffer != nullptr;
+        // The stream holds back the last few frames for its resampler until it sees what
+        // follows; silence after the end brings them out, and the sound is cut to its length.
+        const size_t inFrames = rawLen / static_cast<Uint32>(inFrame);
+        const size_t want = static_cast<size_t>(std::ceil(static_cast<double>(inFrames) * freq / spec.freq)) * outFrame;
+        std::vector<Uint8> silence(static_cast<size_t>(4096 * inFrame), spec.format == AUDIO_U8 ? 0x80 : 0);
+        const auto drain = [&] {
+            for (int ready; ok && (ready = SDL_AudioStreamAvailable(stream)) > 0;) {
+                if (used + static_cast<size_t>(ready) > capacity) {
+                    capacity = std::max(capacity + capacity / 4, used + static_cast<size_t>(ready));
+                    auto* grown = static_cast<Uint8*>(SDL_realloc(buffer, capacity));
+                    if (!grown) {
+                        ok = false;
+                        break;
+                    }
+                    buffer = grown;
+                }
+                const int got = SDL_AudioStreamGet(stream, buffer + used, ready);
+                ok = got >= 0;
+                used += static_cast<size_t>(std::max(got, 0));
+            }
+        };
+        constexpr Uint32 kPiece = 64 * 1024;
+        for (Uint32 at = 0; ok && at < rawLen; at += kPiece) {
+            ok = SDL_AudioStreamPut(stream, raw + at, static_cast<int>(std::min(kPiece, rawLen - at))) == 0;
+            drain();
+        }
+        for (int pad = 0; ok && used < want && pad < 8; ++pad) {
+            ok = SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silence.size())) == 0;
+            drain();
+        }
+        if (ok && used < want) {
+            ok = SDL_AudioStreamFlush(stream) == 0;
+            drain();
+        }
+        used = std::min(used, want);
+        SDL_FreeAudioStream(stream);
+        SDL_FreeWAV(raw);
+        used -= used % static_cast<size_t>(outFrame);
+        if (!ok || used == 0) {
+            SDL_free(buffer);
+            return nullptr;
+        }
+        if (auto* exact = static_cast<Uint8*>(SDL_realloc(buffer, used))) buffer = exact;
+        Mix_Chunk* chunk = Mix_QuickLoad_RAW(buffer, static_cast<Uint32>(used));
+        if (!chunk) {
+            SDL_free(buffer);
+            return nullptr;
+        }
+        chunk->allocated = 1;  // the chunk owns the buffer: Mix_FreeChunk frees it
+        return chunk;
+    }
+
+    // Gives back what the mixer's loader allocated beyond the sound.
+    static void Shrink(Mix_Chunk& chunk) {
+        if (!chunk.allocated || chunk.alen == 0) return;
+        if (auto* exact = static_cast<Uint8*>(SDL_malloc(chunk.alen))) {
+            std::memcpy(exact, chunk.abuf, chunk.alen);
+            SDL_free(chunk.abuf);
+            chunk.abuf = exact;
+        }
     }
 
     std::unordered_map<uint64_t, Mix_Chunk*> chunks_;

@@ -12,6 +12,7 @@
 
 #include "platform/data/Resources.h"
 #include "platform/data/Settings.h"
+#include "platform/data/Utf8.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Timers.h"
@@ -47,9 +48,25 @@ TestStore::~TestStore() {
     HideDialog();
 }
 
+namespace {
+// The JSON reader refuses a whole file for one broken byte, so broken bytes are marked
+// with a private-use character first and each text that has one is reported by product.
+constexpr std::string_view kBrokenMark = "\xF4\x8F\xBF\xBD";  // U+10FFFD
+
+// `value` with its marks as U+FFFD; names the field once when it had any.
+std::string Unmarked(std::string value, const std::string& where, const char* field) {
+    if (value.find(kBrokenMark) == std::string::npos) return value;
+    Log::Error(where + ": \"" + field + "\" is not valid UTF-8; its broken bytes show as U+FFFD");
+    for (size_t at; (at = value.find(kBrokenMark)) != std::string::npos;)
+        value.replace(at, kBrokenMark.size(), Utf8::kReplacement);
+    return value;
+}
+}  // namespace
+
 std::vector<Product> TestStore::ParseProducts(const std::string& text, const std::string& source) {
     std::vector<Product> out;
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json j = nlohmann::json::parse(Utf8::Valid(text) ? text : Utf8::Repair(text, kBrokenMark),
+                                                   nullptr, false);
     const nlohmann::json* list = j.is_object() && j.contains("products") ? &j["products"] : nullptr;
     if (!list || !list->is_array()) {
         Log::Error(source + ": no \"products\" list; the store offers nothing");
@@ -63,17 +80,19 @@ std::vector<Product> TestStore::ParseProducts(const std::string& text, const std
             continue;
         }
         Product p;
-        p.definition.id = p.definition.storeSpecificId = e["id"].get<std::string>();
+        p.definition.id = p.definition.storeSpecificId = Unmarked(e["id"].get<std::string>(), where, "id");
         if (auto it = e.find("type"); it != e.end() &&
                                       !(it->is_string() && ProductTypeFromName(it->get<std::string>(), p.definition.type))) {
             Log::Error(where + " (" + p.definition.id + "): \"type\" " + it->dump() + " is not a product type; left out");
             continue;
         }
         if (auto it = e.find("price"); it != e.end()) {
-            if (it->is_string()) p.localizedPriceString = it->get<std::string>();
+            if (it->is_string())
+                p.localizedPriceString = Unmarked(it->get<std::string>(), where + " (" + p.definition.id + ")", "price");
             else Log::Error(where + " (" + p.definition.id + "): \"price\" is not text; no price shown");
         }
-        if (auto it = e.find("title"); it != e.end() && it->is_string()) p.localizedTitle = it->get<std::string>();
+        if (auto it = e.find("title"); it != e.end() && it->is_string())
+            p.localizedTitle = Unmarked(it->get<std::string>(), where + " (" + p.definition.id + ")", "title");
         p.availableToPurchase = true;
         if (auto it = e.find("available"); it != e.end()) {
             if (it->is_boolean()) p.availableToPurchase = it->get<bool>();

@@ -12,6 +12,7 @@
 #include "platform/data/Fields.h"
 #include "platform/engine/Log.h"
 #include "platform/data/Resources.h"
+#include "platform/data/Utf8.h"
 #include "platform/ui/UIDraw.h"
 #include "platform/ui/UIFields.h"
 
@@ -225,6 +226,53 @@ const Block* Render(SDL_Renderer* renderer, const std::string& fontName, int px,
     return &b;
 }
 
+// What the font renderer is given: broken UTF-8 as U+FFFD, a tab as a space, other
+// control characters (a NUL would end the text early) left out.
+std::string Printable(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    char32_t c;
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = Utf8::Decode(text, i, c);
+        if (!n) {
+            out.append(Utf8::kReplacement);
+            ++i;
+            continue;
+        }
+        if (c == '\t') out.push_back(' ');
+        else if (c == '\n' || !(c < 0x20 || (c >= 0x7F && c < 0xA0))) out.append(text, i, n);
+        i += n;
+    }
+    return out;
+}
+
+// `line` cut so that it and an ellipsis are no wider than widthPx.
+std::string CutLine(TTF_Font* font, const std::string& line, int widthPx) {
+    static const std::string kEllipsis = "\xE2\x80\xA6";
+    size_t cut = 0;
+    for (size_t next = NextCodePoint(line, 0); next <= line.size() &&
+                                               TextWidth(font, line.substr(0, next) + kEllipsis) <= widthPx;
+         next = NextCodePoint(line, next))
+        cut = next;
+    return line.substr(0, cut) + kEllipsis;
+}
+
+// Text too long to fit the rectangle even at the smallest size: the lines that fit,
+// the last one cut and ended with an ellipsis, so nothing spills out of the box.
+std::string CutToFit(TTF_Font* font, const std::string& text, int wrapPx, float lineSpacing, int widthPx,
+                     int heightPx) {
+    const Layout l = LayOut(font, text, wrapPx, lineSpacing);
+    const int fontHeight = TTF_FontHeight(font);
+    const size_t fit = static_cast<size_t>(std::max(1, (heightPx - fontHeight) / l.lineSkip + 1));
+    std::string out;
+    for (size_t i = 0; i < l.lines.size() && i < fit; ++i) {
+        const bool last = i + 1 == fit && i + 1 < l.lines.size();
+        if (i) out += '\n';
+        out += last || l.widths[i] > widthPx ? CutLine(font, l.lines[i], widthPx) : l.lines[i];
+    }
+    return out;
+}
+
 // Where a block of `size` canvas units sits in `r`.
 Vector2 Place(Rect r, Vector2 size, TextAlign h, TextVAlign v) {
     float x = r.x, y = r.y;
@@ -258,7 +306,13 @@ void UIText::ReadFields(const nlohmann::json& j) {
 }
 
 void UIText::Draw(const UIDrawContext& ctx, const UIGeometry& g) {
+    *shownBlock_ = {};
     if (text.empty() || g.canvasScale <= 0) return;
+    if (*printableFor_ != text) {
+        *printable_ = Printable(text);
+        *printableFor_ = text;
+    }
+    std::string* shown = &*printable_;
     const float scale = g.canvasScale;
     const int wrapPx = wrap ? std::max(1, static_cast<int>(std::floor(g.local.width * scale))) : 0;
     int px = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
@@ -266,7 +320,7 @@ void UIText::Draw(const UIDrawContext& ctx, const UIGeometry& g) {
         const int heightPx = static_cast<int>(std::floor(g.local.height * scale));
         const int widthPx = static_cast<int>(std::floor(g.local.width * scale));
         std::string key = font + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(widthPx) + '\x1f' +
-                          std::to_string(heightPx) + '\x1f' + std::to_string(wrap) + '\x1f' + text;
+                          std::to_string(heightPx) + '\x1f' + std::to_string(wrap) + '\x1f' + *shown;
         if (*fitKey_ != key) {
             // The largest size whose block fits, by halving the range.
             int lo = std::max(1, static_cast<int>(std::lround(std::min(minFontSize, fontSize) * scale))), hi = px;
@@ -274,21 +328,29 @@ void UIText::Draw(const UIDrawContext& ctx, const UIGeometry& g) {
                 const int mid = (lo + hi + 1) / 2;
                 TTF_Font* f = OpenFont(font, mid);
                 if (!f) break;
-                const Layout l = LayOut(f, text, wrapPx, lineSpacing);
+                const Layout l = LayOut(f, *shown, wrapPx, lineSpacing);
                 if (l.width <= widthPx && l.height <= heightPx) lo = mid;
                 else hi = mid - 1;
+            }
+            fitText_->clear();
+            if (TTF_Font* f = OpenFont(font, lo)) {
+                const Layout l = LayOut(f, *shown, wrapPx, lineSpacing);
+                if (l.width > widthPx || l.height > heightPx)
+                    *fitText_ = CutToFit(f, *shown, wrapPx, lineSpacing, widthPx, heightPx);
             }
             *fitKey_ = std::move(key);
             *fitPx_ = lo;
         }
         px = *fitPx_;
+        if (!fitText_->empty()) shown = &*fitText_;
     }
     *shownSize_ = px / scale;
     const int outlinePx = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * scale))) : 0;
-    const Block* b = Render(ctx.renderer, font, px, outlinePx, wrapPx, align, lineSpacing, text);
+    const Block* b = Render(ctx.renderer, font, px, outlinePx, wrapPx, align, lineSpacing, *shown);
     if (!b || !b->fill) return;
 
     const Vector2 size{b->width / scale, b->height / scale};
+    *shownBlock_ = size;
     Vector2 at = Place(g.local, size, align, valign);
     // Unrotated, unscaled text lands on whole pixels, so it stays sharp.
     if (g.toScreen.b == 0 && g.toScreen.c == 0 && std::fabs(g.toScreen.a - scale) < 1e-4f &&

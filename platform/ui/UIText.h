@@ -3,7 +3,9 @@
 // canvas units, aligned in its rectangle and wrapped to its width. Rendered text is
 // cached by font, size, width and text, so a label that does not change is not
 // rendered again; one that changes every frame (a counter) renders once per change.
-// An unreadable font logs once and falls back to the default font.
+// An unreadable font logs once and falls back to the default font. Broken UTF-8 shows
+// as U+FFFD and control characters are left out; a best-fit label still too long at
+// its smallest size is cut with an ellipsis rather than spilling out of its rectangle.
 #include <string>
 
 #include "platform/ui/UIGraphic.h"
@@ -39,14 +41,21 @@ public:
     void SetFont(std::string resourceName) { font = std::move(resourceName); }
     // The size used at the last draw (after best fit).
     float ShownFontSize() const { return *shownSize_ > 0 ? *shownSize_ : fontSize; }
+    // The text as the last draw gave it to the font renderer (cleaned, cut to fit) and
+    // the size of its block in canvas units, outline left out.
+    const std::string& ShownText() const { return fitText_->empty() ? *printable_ : *fitText_; }
+    Vector2 ShownBlock() const { return *shownBlock_; }
 
     void ReadFields(const nlohmann::json& j) override;
     void Draw(const UIDrawContext& ctx, const UIGeometry& geometry) override;
 
 private:
     Transient<float> shownSize_;
+    Transient<std::string> printableFor_, printable_;  // the text as the font renderer gets it
     Transient<std::string> fitKey_;  // what the best fit was found for
     Transient<int> fitPx_;
+    Transient<std::string> fitText_;
+    Transient<Vector2> shownBlock_;  // the text cut to fit at the smallest size, if it had to be
 };
 
 namespace UITextCache {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/data/Utf8.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -27,26 +28,15 @@ bool Threw(JNIEnv* env, const std::string& what) {
 std::u16string JniHostActivity::Utf16(const std::string& utf8) {
     std::u16string out;
     out.reserve(utf8.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* end = p + utf8.size();
-    while (p < end) {
-        const unsigned char b = *p;
-        int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
-        char32_t c = extra == 0 ? b : extra == 1 ? b & 0x1F : extra == 2 ? b & 0x0F : b & 0x07;
-        bool good = extra >= 0 && end - p > extra;
-        for (int i = 1; good && i <= extra; ++i) {
-            good = (p[i] & 0xC0) == 0x80;
-            c = (c << 6) | (p[i] & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are broken too.
-        static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-        if (good && (c < kLeast[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)) good = false;
-        if (!good) {
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t c;
+        const size_t n = Utf8::Decode(utf8, i, c);
+        if (!n) {
             out.push_back(u'\uFFFD');
-            ++p;
+            ++i;
             continue;
         }
-        p += extra + 1;
+        i += n;
         if (c >= 0x10000) {
             c -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));

@@ -1,0 +1,22 @@
+#pragma once
+// The phone's back key presses a popup's close button: put it on the popup's root with the
+// button's path. Only the popup opened last of those shown takes the key, once a frame,
+// so a box over a popup closes before the popup under it.
+//
+// Data: {"type": "BackKeyButton", "button": "Panel/btnExit"}
+#include <string>
+
+#include "platform/engine/Object.h"
+
+class BackKeyButton : public ComponentT<BackKeyButton> {
+public:
+    std::string button = "Panel/btnClose";
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override { OnDisable(); }
+    void Update() override;
+    void ReadFields(const nlohmann::json& fields) override;
+    // True when this one would take a back key now.
+    bool OnTop() const;
+};
