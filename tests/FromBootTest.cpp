@@ -45,7 +45,9 @@ TEST(FromBoot, ALevelChosenInTheMenusIsPlayedAndTheChapterScreenShowsItsStars) {
 }
 
 TEST(FromBoot, TheEndlessButtonRunsAndTheResultLeadsHome) {
-    const nlohmann::json s = RunFromBoot("--endless --debug-dead 900 --autoplay-revive no");
+    // The pilot's menu chores and the loading screen take about 1,100 frames: the death must come after them,
+    // or the run only ends when the bot happens to die.
+    const nlohmann::json s = RunFromBoot("--endless --debug-dead 1500 --autoplay-revive no");
     ASSERT_TRUE(s.is_object());
     EXPECT_EQ(s["scene"], "Menu");
     EXPECT_EQ(s["modules"]["runEndless"], true);
