@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -15,24 +16,41 @@ bool Number(const std::string& text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// What separates words, for the reader and the writer alike.
+constexpr const char* kSpace = " \t\r\n\v\f";
+
 std::vector<std::string> Words(const std::string& line) {
     std::vector<std::string> out;
-    std::istringstream in(line);
-    for (std::string w; in >> w;) out.push_back(w);
+    for (size_t i = line.find_first_not_of(kSpace); i != std::string::npos; i = line.find_first_not_of(kSpace, i)) {
+        const size_t end = line.find_first_of(kSpace, i);
+        out.push_back(line.substr(i, end - i));
+        if (end == std::string::npos) break;
+        i = end;
+    }
     return out;
+}
+
+// A key name as the reader will read it back: inner breaks become spaces, none at the ends.
+std::string KeyNameWord(const std::string& name) {
+    std::string s = name;
+    for (char& c : s)
+        if (c != ' ' && std::strchr(kSpace, c)) c = ' ';
+    const size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return "?";  // a key with no name still needs a word in its place
+    return s.substr(a, s.find_last_not_of(' ') + 1 - a);
 }
 
 // Everything after the first `n` words, with its inner spaces ("Left Shift").
 std::string RestAfter(const std::string& line, size_t n) {
     size_t i = 0;
     for (size_t w = 0; w < n; ++w) {
-        i = line.find_first_not_of(" \t", i);
-        i = line.find_first_of(" \t", i);
+        i = line.find_first_not_of(kSpace, i);
+        i = line.find_first_of(kSpace, i);
         if (i == std::string::npos) return "";
     }
-    i = line.find_first_not_of(" \t", i);
+    i = line.find_first_not_of(kSpace, i);
     if (i == std::string::npos) return "";
-    const size_t last = line.find_last_not_of(" \t\r");
+    const size_t last = line.find_last_not_of(kSpace);
     return line.substr(i, last + 1 - i);
 }
 
@@ -223,9 +241,8 @@ std::string RecordedEventText(const RecordedEvent& e) {
     case RecordedEvent::Kind::Key: {
         const KeyEvent& k = e.key;
         std::string flags = std::string(k.repeat ? "r" : "") + (k.isBack ? "b" : "");
-        // A key with no name still needs a word in its place.
         s += std::string(" key ") + (k.down ? "down " : "up ") + (flags.empty() ? "-" : flags) + " " +
-             (k.name.empty() ? "?" : k.name);
+             KeyNameWord(k.name);
         break;
     }
     case RecordedEvent::Kind::FrameTime:

@@ -1,5 +1,6 @@
 #include "core/FormCompleteEndless.h"
 
+#include "platform/engine/Math.h"
 #include "core/Modules.h"
 #include "core/PagePlay.h"
 #include "core/PopupActions.h"
@@ -34,7 +35,7 @@ void FormEndlessComplete::CallStart() {
     if (GameObject* badge = gameObject()->FindChild(containHigh)) badge->SetActive(record);
     else UI::ReportMissing(gameObject(), containHigh, nullptr);
 
-    Modules::totalCoin += collected;
+    Modules::totalCoin = Mathf::AddSaturated(Modules::totalCoin, collected);
     SaveLoad::SaveTotalCoin();
 
     if (Modules::listTextFont.empty()) return;

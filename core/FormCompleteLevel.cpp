@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Math.h"
 #include "core/Modules.h"
 #include "core/PagePlay.h"
 #include "core/PopupActions.h"
@@ -98,11 +99,11 @@ void FormLevelComplete::ShowTotals() {
     if (auto* label = UI::Find<UIText>(gameObject(), textTime))
         LineTable::Draw(label, Lines::PlayTime, LineTable::FormatF2(page ? page->timePlay : 0));
     const int bonus = maxStar * FormLevelCompleteDefaults::bonusPerStar;
-    const int total = bonus + collected;
+    const int total = Mathf::AddSaturated(bonus, collected);
     SetRow(0, collected);
     SetRow(1, bonus);
     SetRow(2, total);
-    Modules::totalCoin += total;
+    Modules::totalCoin = Mathf::AddSaturated(Modules::totalCoin, total);
     SaveLoad::SaveTotalCoin();
     totalsShown_ = true;
 }

@@ -1,5 +1,6 @@
 #include "core/FormFailedLevel.h"
 
+#include "platform/engine/Math.h"
 #include "core/Modules.h"
 #include "core/PagePlay.h"
 #include "core/PopupActions.h"
@@ -20,7 +21,7 @@ void FormLevelFailed::BindButtons() {
 
 void FormLevelFailed::CallStart() {
     const int collected = PagePlay::Instance ? PagePlay::Instance->numCoin : 0;
-    Modules::totalCoin += collected;
+    Modules::totalCoin = Mathf::AddSaturated(Modules::totalCoin, collected);
     SaveLoad::SaveTotalCoin();
     for (const std::string& path : {txtColectBanana, txtTotalBanana})
         if (auto* label = UI::Find<UIText>(gameObject(), path)) label->SetText("x" + std::to_string(collected));

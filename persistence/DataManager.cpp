@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/engine/Math.h"
 #include "core/Modules.h"
 #include "core/Persistent.h"
 #include "persistence/DateText.h"
@@ -109,7 +110,7 @@ double DataManager::timePlayOneGame() const {
 }
 
 int DataManager::TimeOnDay() const {
-    return Store::Get().GetInt(SaveID::TimeOnDay, 0) + static_cast<int>(timePlayOneGame());
+    return Mathf::AddSaturated(Store::Get().GetInt(SaveID::TimeOnDay, 0), static_cast<long long>(timePlayOneGame()));
 }
 
 void DataManager::EventSesiontimeOnday() {
@@ -121,7 +122,7 @@ void DataManager::ReturnTimeOnDay() { Store::Get().SetInt(SaveID::TimeOnDay, Tim
 
 void DataManager::ReturnNumberOpenGameOnday() {
     KeyValueStore& store = Store::Get();
-    store.SetInt(SaveID::NumberTimeUserPlayOnDay, store.GetInt(SaveID::NumberTimeUserPlayOnDay, 0) + 1);
+    store.SetInt(SaveID::NumberTimeUserPlayOnDay, Mathf::AddSaturated(store.GetInt(SaveID::NumberTimeUserPlayOnDay, 0), 1));
 }
 
 int DataManager::LoadData_TotalShopItem(TypeItemBuy type) const {

@@ -1,3 +1,4 @@
+#include <limits>
 // The popups of a run on their shipped layouts: a play scene with the persistent
 // managers over an in-memory store, the play screen, a hero and the popups under a
 // canvas, stepped frame by frame at 60 frames a second of real time.
@@ -408,6 +409,14 @@ TEST_F(RunPopupsTest, LevelFailedAddsTheRunsBananasAtOnce) {
     EXPECT_EQ(SaveLoad::LoadTotalCoin(), 47);
     EXPECT_EQ(Text(Page()->formFailedLevel, "Panel/Rows/Collected/txtColectBanana"), "x37");
     EXPECT_EQ(Text(Page()->formFailedLevel, "Panel/Rows/Total/txtTotalBanana"), "x37");
+}
+
+TEST_F(RunPopupsTest, ATotalNearTheLimitStaysAtItInsteadOfWrapping) {
+    Modules::totalCoin = std::numeric_limits<int>::max() - 5;
+    Page()->numCoin = 37;
+    Open<FormLevelFailed>(Page()->formFailedLevel);
+    EXPECT_EQ(Modules::totalCoin, std::numeric_limits<int>::max());
+    EXPECT_EQ(SaveLoad::LoadTotalCoin(), std::numeric_limits<int>::max());
 }
 
 TEST_F(RunPopupsTest, EndlessResultShowsTheOldHighScoreAndKeepsANewOne) {

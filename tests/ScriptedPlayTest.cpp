@@ -96,6 +96,17 @@ TEST(InputRecord, RoundTripsEveryKindOfLineExactly) {
     EXPECT_EQ(back.recording->endFrame, -1);
     ASSERT_EQ(back.recording->events.size(), 1u);
     EXPECT_EQ(back.recording->events[0].key.name, "Space");
+
+    // Key names the writer cannot put on a line as they are come out as the reader reads
+    // them back, never as a line it refuses.
+    for (const char* odd : {"Q\r", "\r", "Tab\t", "a\nb", " "}) {
+        InputRecording k;
+        k.events = {Key(2, true, odd, false, false)};
+        const RecordingParse read = ParseRecording(RecordingText(k), "odd.txt");
+        ASSERT_TRUE(read.recording) << read.error;
+        ASSERT_EQ(read.recording->events.size(), 1u);
+        EXPECT_EQ(RecordingText(*read.recording), RecordingText(k)) << "the written line reads back to itself";
+    }
 }
 
 TEST(InputRecord, MalformedFilesNameTheFileAndLine) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 // Small value types of the 2D world: vectors, colours, rectangles, and the
 // scalar helpers the game's rules use (clamp, lerp, smooth-damp).
 #include <algorithm>
@@ -70,6 +71,13 @@ constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > h
 constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+// a + b held to the int range: stored totals near the limit stay at it instead of wrapping.
+inline int AddSaturated(int a, long long b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return sum > std::numeric_limits<int>::max()   ? std::numeric_limits<int>::max()
+           : sum < std::numeric_limits<int>::min() ? std::numeric_limits<int>::min()
+                                                   : static_cast<int>(sum);
+}
 inline Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * Clamp01(t); }
 inline Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * Clamp01(t); }
 constexpr float MoveTowards(float current, float target, float maxDelta) {
