@@ -6,12 +6,13 @@
 #include <string>
 
 #include "core/Enums.h"
-#include "platform/engine/Log.h"
+#include "platform/data/Fields.h"
 
 namespace Fields {
 template <class E>
 void ReadKind(const nlohmann::json& j, const char* key, E& out) {
     if (!j.is_object()) return;
+    Note(j, key);  // a known key, even when its value is wrong
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return;
     if (it->is_string()) {
@@ -26,6 +27,6 @@ void ReadKind(const nlohmann::json& j, const char* key, E& out) {
             return;
         }
     }
-    Log::Error(std::string("field '") + key + "': " + it->dump() + " is not a kind; keeping the default");
+    Fault(key, "expected a kind's name or number, found " + detail::Shown(*it) + "; keeping the default");
 }
 }  // namespace Fields

@@ -82,6 +82,9 @@ TEST_F(PageAchievementTest, ReachingALevelOffersItsGiftWhichTheUnlockGrants) {
     Gift()->SetActive(true);
     EXPECT_FALSE(GiftOffered());
     EXPECT_EQ(Modules::totalMagnet, 0);  // not before the unlock has played
+    PressBack();  // the opening plays out: the key closes neither it nor the page
+    EXPECT_TRUE(Gift()->activeSelf());
+    EXPECT_TRUE(popup->activeSelf());
     Frames(60 * 4);
     EXPECT_FALSE(Gift()->activeSelf());
     EXPECT_EQ(Modules::totalMagnet, 5);

@@ -396,6 +396,26 @@ TEST_F(RenderTest, APictureScaledByTheRendererKeepsItsPixelsAndInk) {
     EXPECT_TRUE(Near(At(image, {1, 0}), kSky));
 }
 
+TEST_F(RenderTest, ALargePictureKeepsOnlyItsResampledCopyUntilItsSizeChanges) {
+    // Red on the left half, clear on the right, large enough that only the scaled copy is kept.
+    Write("large.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1100\" height=\"1000\">"
+                       "<rect x=\"0\" y=\"0\" width=\"550\" height=\"1000\" fill=\"#ff0000\"/></svg>");
+    ASSERT_GE(1100LL * 1000, Texture::kLargeTexels);
+    auto* sprite = Sprite("large.svg", {0, 0, 0});
+    sprite->size = {4, 2};  // drawn at 200x100
+    const Image first = Draw();
+    EXPECT_TRUE(Near(At(first, {-1, 0}), kRed)) << "the copy is made at the first draw";
+    EXPECT_TRUE(Near(At(first, {1, 0}), kSky));
+    // Another size needs the upload, which was let go: it is decoded again.
+    sprite->size = {2, 1};
+    for (int frame = 0; frame < 3; ++frame) {
+        const Image image = Draw();
+        EXPECT_TRUE(Near(At(image, {-0.5f, 0}), kRed)) << "frame " << frame;
+        EXPECT_TRUE(Near(At(image, {0.5f, 0}), kSky)) << "frame " << frame;
+        EXPECT_TRUE(Near(At(image, {-1.5f, 0}), kSky)) << "frame " << frame;
+    }
+}
+
 TEST_F(RenderTest, TintAndAlphaBlendOverTheBackground) {
     WriteSvg("white.svg", "#ffffff");
     camera->backgroundColor = kBlue;

@@ -32,9 +32,10 @@ bool BackKeyButton::OnTop() const { return !Shown().empty() && Shown().back() ==
 
 void BackKeyButton::Update() {
     if (!Input::BackKeyDown() || !OnTop() || handledFrame == Time::frameCount) return;
+    handledFrame = Time::frameCount;
+    if (button.empty()) return;  // a box that must play out takes the key and ignores it
     auto* close = UI::Find<UIButton>(gameObject(), button);
     if (!close || !close->gameObject()->activeInHierarchy() || !close->IsInteractable()) return;
-    handledFrame = Time::frameCount;
     close->ClickEvent.Invoke();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The phone's back key presses a popup's close button: put it on the popup's root with the
 // button's path. Only the popup opened last of those shown takes the key, once a frame,
-// so a box over a popup closes before the popup under it.
+// so a box over a popup closes before the popup under it. An empty path takes the key and
+// presses nothing, for a box that must play out (a gift opening) over its popup.
 //
 // Data: {"type": "BackKeyButton", "button": "Panel/btnExit"}
 #include <string>

@@ -207,8 +207,7 @@ void RenderContext::DrawTexturePixels(Texture* texture, const Affine2D& localToP
     if (std::fabs(angle) < 1e-3) angle = 0;
     const bool axisAligned = angle == 0 && std::fabs(m.b) < 1e-4f * lenX && std::fabs(m.c) < 1e-4f * lenY;
 
-    SDL_Texture* tex = texture->Native(renderer_);
-    if (!tex) return;
+    SDL_Texture* tex = nullptr;
     int tw = texture->width(), th = texture->height();
     if (axisAligned) {
         // Rescaling every pixel every frame is what a CPU (or a GPU emulated on one) pays most
@@ -223,6 +222,8 @@ void RenderContext::DrawTexturePixels(Texture* texture, const Affine2D& localToP
             }
         }
     }
+    if (!tex) tex = texture->Native(renderer_);
+    if (!tex) return;
     const long long pieces = static_cast<long long>(std::ceil(d.uv.width) + 1) * static_cast<long long>(std::ceil(d.uv.height) + 1);
     if (pieces > kMaxPieces) {
         if (ReportOnce("pieces:" + texture->name()))

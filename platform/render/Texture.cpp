@@ -208,7 +208,7 @@ void Texture::Decode(bool logErrors) {
 
 SDL_Texture* Texture::Native(SDL_Renderer* renderer) {
     if (native_ && nativeOwner_ == renderer) return native_;
-    ReleaseNative();
+    if (nativeOwner_ != renderer) ReleaseNative();  // resampled copies on this renderer stay
     if (!pixels_) Decode(false);
     if (!pixels_ || !renderer) return nullptr;
     native_ = Upload(renderer, pixels_, opaque_);
@@ -227,17 +227,26 @@ SDL_Texture* Texture::Native(SDL_Renderer* renderer) {
 }
 
 SDL_Texture* Texture::Resampled(SDL_Renderer* renderer, int w, int h) {
-    if (!IsUploadedTo(renderer) || w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize) return nullptr;
+    if (w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize) return nullptr;
+    const bool large = static_cast<long long>(width_) * height_ >= kLargeTexels;
+    // A large picture is resampled at its first draw, so that its full-size upload can go at
+    // once, before the next large one is uploaded (a backdrop is drawn at one size for good).
+    const bool fresh = !IsUploadedTo(renderer);
+    if (fresh && !large) return nullptr;
     ++uses_;
     for (Variant& v : variants_)
         if (v.w == w && v.h == h) {
             v.lastUse = uses_;
             return v.texture;
         }
-    const bool steady = w == lastAskW_ && h == lastAskH_;
+    const bool steady = fresh || (w == lastAskW_ && h == lastAskH_);
     lastAskW_ = w;
     lastAskH_ = h;
-    if (!steady) return nullptr;
+    if (!steady) {
+        keepNative_ = true;  // its size changes: the upload is decoded again once and kept
+        return nullptr;
+    }
+    if (!native_ && !Native(renderer)) return nullptr;
     std::vector<InkRegion> regions;
     SDL_Texture* t = ScaledOnRenderer(renderer, w, h, regions);
     if (!t) return nullptr;
@@ -251,6 +260,10 @@ SDL_Texture* Texture::Resampled(SDL_Renderer* renderer, int w, int h) {
         variants_.erase(oldest);
     }
     variants_.push_back({w, h, t, uses_, std::move(regions)});
+    if (large && !keepNative_) {
+        SDL_DestroyTexture(native_);
+        native_ = nullptr;
+    }
     return t;
 }
 

@@ -52,12 +52,19 @@ public:
     // instead of a per-pixel rescale every frame (the renderer scales the upload into a
     // texture of its own). Made once the same
     // size is asked for twice in a row (a size that keeps changing is drawn scaled);
-    // null until then. The two most recent sizes are kept.
+    // null until then. The two most recent sizes are kept. A large picture (kLargeTexels)
+    // is resampled at its first draw and its upload let go, until its size changes once:
+    // then the picture is decoded and uploaded again, and kept.
     SDL_Texture* Resampled(SDL_Renderer* renderer, int w, int h);
     void ReleaseNative();
     // The ink regions of `native` (the upload or one of its resampled copies); null when unknown.
     const std::vector<InkRegion>* RegionsOf(const SDL_Texture* native) const;
-    bool IsUploadedTo(const SDL_Renderer* renderer) const { return native_ && nativeOwner_ == renderer; }
+    // The upload or a resampled copy of it is on `renderer`.
+    bool IsUploadedTo(const SDL_Renderer* renderer) const {
+        return (native_ || !variants_.empty()) && nativeOwner_ == renderer;
+    }
+    // Pictures of at least this many texels drawn at another size keep only the resampled copy.
+    static constexpr long long kLargeTexels = 1024 * 1024;
 
 private:
     void Decode(bool logErrors);
@@ -83,6 +90,7 @@ private:
     SDL_Renderer* nativeOwner_ = nullptr;
     std::vector<Variant> variants_;
     int lastAskW_ = 0, lastAskH_ = 0;
+    bool keepNative_ = false;
     unsigned long long uses_ = 0;
 };
 
