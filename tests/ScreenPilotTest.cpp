@@ -1,5 +1,6 @@
 // The screens of an autoplayed run on the real play scene: level 1 from the game's own
-// start, the hero made to die mid-run, and the pilot taking or declining the revive.
+// start, the hero made to die mid-run, and the pilot taking or declining the revive; the last
+// level, whose congratulation covers the wheel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,7 +29,7 @@ struct PilotRun {
     bool heroShown = false;
 };
 
-PilotRun LevelOneDyingAt(int deathFrame, bool revive, int ownedRevivals) {
+PilotRun Play(int level, unsigned long long seed, int deathFrame, bool revive, int ownedRevivals) {
     Engine::Reset();
     EventSystem::Reset();
     Store::Install(std::make_unique<MemoryStore>());
@@ -37,9 +38,9 @@ PilotRun LevelOneDyingAt(int deathFrame, bool revive, int ownedRevivals) {
 
     CommandLine cl;
     cl.headless = true;
-    cl.level = 1;
+    cl.level = level;
     cl.autoplay = true;
-    cl.seed = 5;
+    cl.seed = seed;
     cl.debugDeadFrame = deathFrame;
     cl.autoplayRevive = revive;
     std::string error;
@@ -61,6 +62,10 @@ PilotRun LevelOneDyingAt(int deathFrame, bool revive, int ownedRevivals) {
     return r;
 }
 
+PilotRun LevelOneDyingAt(int deathFrame, bool revive, int ownedRevivals) {
+    return Play(1, 5, deathFrame, revive, ownedRevivals);
+}
+
 bool Opened(const PilotRun& r, PlayPopup p) { return std::find(r.opened.begin(), r.opened.end(), p) != r.opened.end(); }
 }  // namespace
 
@@ -80,4 +85,16 @@ TEST(ScreenPilot, DecliningOrTakingTheReviveOnLevelOne) {
     EXPECT_NE(taken.summary.ended, RunEnd::FramesRanOut) << "a result screen ended the run";
     EXPECT_GT(taken.summary.metres, declined.summary.metres + 10) << "the revived hero ran on";
     EXPECT_TRUE(Opened(taken, PlayPopup::CompleteLevel) || Opened(taken, PlayPopup::FailedLevel));
+}
+
+TEST(ScreenPilot, TheLastLevelsCongratulationEndsTheRun) {
+    bool wheelCovered = false;
+    for (const unsigned long long seed : {1ULL, 3ULL, 6ULL}) {  // both the level-complete screen and the wheel under it
+        const PilotRun r = Play(72, seed, 0, true, 0);
+        EXPECT_EQ(r.summary.ended, RunEnd::Finished) << "seed " << seed;
+        EXPECT_TRUE(Opened(r, PlayPopup::CongrateLevel72)) << "seed " << seed;
+        EXPECT_LT(r.summary.frames, 12000) << "seed " << seed << ": the run stops once the congratulation is up";
+        wheelCovered = wheelCovered || Opened(r, PlayPopup::LuckySpin);
+    }
+    EXPECT_TRUE(wheelCovered) << "no seed put the wheel under the congratulation";
 }

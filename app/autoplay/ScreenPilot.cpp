@@ -101,7 +101,9 @@ void ScreenPilot::Think(std::vector<PointerEvent>& out) {
         else if (Services::Video().IsShowing()) {
             // A video plays over the screens; its panel answers for itself.
         } else if (Shown(page->boxSaveMe)) ChooseRevive(*page);
-        else if (Shown(page->PopupSpin)) {
+        else if (Shown(page->PopupLevel60) && !Shown(page->formCompleteLevel)) {
+            ++lingered_;  // the last level's congratulation covers the wheel; it is the result
+        } else if (Shown(page->PopupSpin)) {
             const auto* spin = page->PopupSpin->GetComponent<Spin>();
             PressWhenSettled(page->PopupSpin.Get(), spin ? spin->btnExit.c_str() : SpinDefaults::btnExit, d_.thinkFrames);
         } else if (Shown(page->formCompleteLevel)) {
@@ -132,7 +134,7 @@ void ScreenPilot::ThinkInMenus() {
     if (const PageMenu* menu = PageMenu::Instance) {
         screen = menu->gameObject();
         button = screen->FindChild(endless_ ? "btnPlayRunEnless" : "btnPlaySellectChapter");
-        if (played_ && endless_) ++homeFrames_;
+        if (played_) ++homeFrames_;  // after the endless run, a failed level or the last level
     } else if (const PageChapter* chapter = PageChapter::Instance) {
         screen = chapter->gameObject();
         if (played_) ++homeFrames_;
@@ -154,6 +156,12 @@ void ScreenPilot::ThinkInMenus() {
 void ScreenPilot::LeaveResult(const PagePlay& page) {
     const GameObject* form = nullptr;
     const char* path = nullptr;
+    if (Shown(page.PopupLevel60)) {  // on top of the others; it leads home
+        if (const UIButton* close = page.btnClosePopupLevel60.Get();
+            close && PressWhenSettled(page.PopupLevel60.Get(), close->gameObject(), 0))
+            played_ = true;
+        return;
+    }
     if (Shown(page.formCompleteLevel)) {
         form = page.formCompleteLevel.Get();
         path = FormLevelCompleteDefaults::btnChapter;

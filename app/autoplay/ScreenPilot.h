@@ -3,7 +3,8 @@
 // settled: the tutorial pages (skip) and the level's information panel (start), the
 // revive box (an owned revival or bananas when asked to revive and able to pay, else a
 // rewarded video once if one is ready, else give up), and the lucky wheel (close). It
-// tells when the run is over: a result screen has opened and done its work (the level-complete stars shown and the bananas granted).
+// tells when the run is over: a result screen has opened and done its work (the level-complete stars shown and the bananas granted;
+// the last level's congratulation, which covers the wheel, as it opens).
 // Like the hero's bot it only taps the screen; it reads the play screen to know where.
 #include <vector>
 
