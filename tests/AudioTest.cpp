@@ -26,7 +26,7 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 void Put(Bytes& b, uint64_t v, int n) {
-    for (int i = 0; i < n; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    for (int i = 0; i < n; ++i) b.push_back(static_cast<unsigned char>(i < 8 ? v >> (8 * i) : 0));  // wider fields pad with zeros
 }
 void Put(Bytes& b, const char* tag) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(tag[i]));
