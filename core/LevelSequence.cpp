@@ -23,8 +23,15 @@ std::string LevelSequence::MapInitialization(int level) const {
     std::string result;
     bool special = false;
     for (size_t g = 0; g < positions.size(); ++g) {
-        const auto n = LevelText::ParseInt(positions[g]);
+        auto n = LevelText::ParseInt(positions[g]);
         if (!n || *n <= 0) continue;
+        // Far more than any level lays: a count like 2^31 would hold the level start for ever.
+        constexpr int kMaxDraws = 500;
+        if (*n > kMaxDraws) {
+            Log::Error("level data: map " + std::to_string(level) + " draws " + std::to_string(*n) + " pieces from pool " +
+                       std::to_string(g) + "; taking " + std::to_string(kMaxDraws));
+            n = kMaxDraws;
+        }
         if (g >= data_.blockLevel.size()) {
             Log::Error("level data: map " + std::to_string(level) + " draws from pool " + std::to_string(g) +
                        ", which does not exist");

@@ -16,15 +16,22 @@ std::string Where(const std::string& text, ptrdiff_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(1 + (at - lineStart));
 }
 
-void AppendText(const pugi::xml_node& node, std::string& out) {
+// The text of an item with its inner markup dropped; false when the markup nests deeper
+// than any line needs (a broken or hostile file).
+bool AppendText(const pugi::xml_node& node, std::string& out, int depth = 0) {
+    constexpr int kMaxDepth = 32;
+    if (depth > kMaxDepth) return false;
     for (pugi::xml_node child : node.children()) {
         switch (child.type()) {
             case pugi::node_pcdata:
             case pugi::node_cdata: out += child.value(); break;
-            case pugi::node_element: AppendText(child, out); break;
+            case pugi::node_element:
+                if (!AppendText(child, out, depth + 1)) return false;
+                break;
             default: break;
         }
     }
+    return true;
 }
 
 // One trailing line break is not part of the text: LF, or CR LF.
@@ -90,7 +97,11 @@ Language::Dictionary Language::ReadXML(const std::string& xml, std::string_view 
             continue;
         }
         std::string text;
-        AppendText(item, text);
+        if (!AppendText(item, text)) {
+            Log::Error(where + ": item \"" + std::string(key.value()) + "\" at " + Where(xml, item.offset_debug()) +
+                       " nests its markup too deep; skipped");
+            continue;
+        }
         DropTrailingLineBreak(text);
         out[key.value()] = std::move(text);
     }

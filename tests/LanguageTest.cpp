@@ -114,6 +114,17 @@ TEST(LanguageReadXML, BadFilesGiveAnEmptyTableAndSayWhy) {
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find("f.xml: item without a \"key\" attribute at line 3"), std::string::npos)
         << log.Errors()[0];
+
+    // Markup nested 100,000 deep in an item: that item is left out with an error, not a stack overflow.
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<b>";
+    for (int i = 0; i < 100000; ++i) deep += "</b>";
+    LogCapture nested;
+    EXPECT_EQ(Language::ReadXML(std::string(kDecl) + "<r><item key=\"a\">" + deep + "</item><item key=\"b\">B</item></r>",
+                                "g.xml"),
+              (Dict{{"b", "B"}}));
+    ASSERT_EQ(nested.Errors().size(), 1u);
+    EXPECT_NE(nested.Errors()[0].find("g.xml: item \"a\""), std::string::npos) << nested.Errors()[0];
 }
 
 TEST_F(LanguageAssets, KeysFallBackToThemselves) {

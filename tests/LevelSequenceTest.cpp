@@ -113,6 +113,11 @@ TEST(LevelSequence, PoolWithoutAnAllowedEntryTakesThePickAndLogs) {
         {{"5"}, "2", "5;5;"},         // two draws from one entry
         {{"1;2b", "3b"}, "2;1", "1;2;3;"},  // special flag already set
         {{"1"}, "1;1", "1;"},         // a pool that is not there draws nothing
+        {{"1;2"}, "2147483647", [] {  // a count no level needs is held to 500 draws
+             std::string s;
+             for (int i = 0; i < 250; ++i) s += "1;2;";
+             return s;
+         }()},
     };
     for (const Case& c : cases) {
         Random::Seed(3);

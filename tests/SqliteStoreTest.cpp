@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include "platform/store/SqliteStore.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,34 @@ TEST_F(SqliteStoreTest, EmptyFileIsANewStoreNotADamagedOne) {
     auto store = Open();
     EXPECT_TRUE(log.Errors().empty());
     EXPECT_TRUE(CorruptCopies(dir).empty());
+}
+
+// A file that opens read-only (header write version 3, a newer format) or that this user may
+// not write is unusable but not damaged: no store over it, and the file stays where it is.
+TEST_F(SqliteStoreTest, AFileThatCannotBeWrittenIsRefusedAndKept) {
+    {
+        auto store = Open();
+        store->SetInt("Coins", 5);
+        ASSERT_TRUE(store->Flush());
+    }
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(18);
+        f.put(3);
+    }
+    LogCapture log;
+    EXPECT_EQ(SqliteStore::Open(path), nullptr);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("read-only"), std::string::npos) << log.Errors()[0];
+    EXPECT_TRUE(CorruptCopies(dir).empty());
+    EXPECT_TRUE(std::filesystem::exists(path));
+    if (::geteuid() != 0) {  // root may write any file
+        WriteFile(path, "");
+        ::chmod(path.c_str(), 0400);
+        LogCapture other;
+        EXPECT_EQ(SqliteStore::Open(path), nullptr);
+        EXPECT_TRUE(CorruptCopies(dir).empty());
+    }
 }
 
 TEST_F(SqliteStoreTest, EntryOfUnknownTypeIsSkippedAndTheRestLoads) {

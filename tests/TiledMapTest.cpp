@@ -244,6 +244,16 @@ TEST_F(TiledMapTest, MalformedMapsAreRejectedWithFileObjectAndFault) {
         {"property without value", objects(R"(<object id="3" x="0" y="0"><properties>)"
                                            R"(<property name="n" type="int"/></properties></object>)"),
          {"property 'n'", "missing attribute 'value'"}},
+        {"property twice", objects(R"(<object id="3" x="0" y="0"><properties><property name="itemType" value="Bananas"/>)"
+                                   "<property name=\"itemType\" value=\"\xff\xfe\"/></properties></object>)"),
+         {"property 'itemType' of object 3", "given twice"}},
+        {"groups nested too deep", [&] {
+             std::string g;
+             for (int i = 0; i < 100000; ++i) g += R"(<group id="9" name="g">)";
+             for (int i = 0; i < 100000; ++i) g += "</group>";
+             return head + g + "</map>";
+         }(),
+         {"layer 9 'g'", "nested more than"}},
         {"bad polygon", objects(R"(<object id="4" name="Ramp" x="0" y="0"><polygon points="0,0 5;5 9,9"/></object>)"),
          {"object 4 'Ramp'", "bad point '5;5'"}},
         {"flat polygon", objects(R"(<object id="4" x="0" y="0"><polygon points="0,0 5,5"/></object>)"),

@@ -1,5 +1,6 @@
 #include "platform/engine/Log.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "tests/UITestSupport.h"
@@ -154,6 +155,7 @@ TEST_F(UIDraw, LongTextWrapsAndBestFitShrinks) {
 }
 
 TEST_F(UIDraw, SpritesTakeTheirNativeSizeAndAMissingOneShowsAndIsReportedOnce) {
+    TextureCache::Clear();  // "once" counts from a cache that has not met the sprite yet
     LogCapture log;
     GameObject* root = Screen(R"([
         {"name": "Knob", "components": [{"type": "UIRect", "anchor": "left", "pivot": [0, 0.5]}, {"type": "UIImage", "sprite": "Sprites/UI/knob.svg", "nativeSize": true}]},

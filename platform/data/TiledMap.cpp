@@ -150,6 +150,8 @@ private:
             prop.name = p.attribute("name").value();
             if (prop.name.empty()) return Fail(file_, where, "a property has no name");
             const std::string at = "property " + Quoted(prop.name) + " of " + where;
+            // Readers take the first copy, a builder may take another: one copy only.
+            if (out.Has(prop.name)) return Fail(file_, at, "given twice");
             const std::string typeName = p.attribute("type").value();
             auto type = ParsePropertyType(typeName);
             if (!type) return Fail(file_, at, "unsupported type " + Quoted(typeName));
@@ -242,7 +244,8 @@ private:
     }
 
     // Walks the layers in drawing order; group layers are flattened, their offsets summed.
-    bool Layers(pugi::xml_node parent, TiledMap& map, float offsetX, float offsetY) {
+    bool Layers(pugi::xml_node parent, TiledMap& map, float offsetX, float offsetY, int depth = 0) {
+        constexpr int kMaxGroupDepth = 32;  // far past any piece: a broken or hostile file
         for (pugi::xml_node node : parent.children()) {
             const std::string kind = node.name();
             if (kind != "layer" && kind != "objectgroup" && kind != "group") continue;
@@ -251,7 +254,9 @@ private:
             float ox = 0, oy = 0;
             if (!Float(node, "offsetx", ox, where) || !Float(node, "offsety", oy, where)) return false;
             if (kind == "group") {
-                if (!Layers(node, map, offsetX + ox, offsetY + oy)) return false;
+                if (depth >= kMaxGroupDepth)
+                    return Fail(file_, where, "groups nested more than " + std::to_string(kMaxGroupDepth) + " deep");
+                if (!Layers(node, map, offsetX + ox, offsetY + oy, depth + 1)) return false;
             } else if (kind == "layer") {
                 if (!TileLayer(node, where, map)) return false;
             } else if (!ObjectGroup(node, where, offsetX + ox, offsetY + oy, map)) {

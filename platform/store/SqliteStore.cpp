@@ -201,11 +201,22 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, const Sq
             return nullptr;
         }
         std::unique_ptr<SqliteStore> store(new SqliteStore(path, opened.db));
-        if (store->Prepare() && store->Load()) return store;
+        if (store->Prepare() && store->Load()) {
+            // SQLite opens some files read-only without a word (a newer file format): no save would land.
+            if (sqlite3_db_readonly(opened.db, "main") != 1) return store;
+            error = {false, "it opens read-only, so nothing could be saved"};
+            return nullptr;
+        }
         error = {IsDamage(sqlite3_errcode(opened.db)), sqlite3_errmsg(opened.db)};
         return nullptr;
     };
 
+    // A file this user may not read and write (another user's) is not a damaged one: keep it.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && ::access(path.c_str(), R_OK | W_OK) != 0) {
+        Log::Error("store: cannot open " + path + ": " + std::strerror(errno) + "; the file is left as it is");
+        return nullptr;
+    }
     OpenError error;
     if (auto store = attempt(error)) return store;
     if (!error.damaged) {
