@@ -26,7 +26,8 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 void Put(Bytes& b, uint64_t v, int n) {
-    for (int i = 0; i < n; ++i) b.push_back(static_cast<unsigned char>(i < 8 ? v >> (8 * i) : 0));  // wider fields pad with zeros
+    // Fields wider than 8 bytes are zero beyond the value (shifting a 64-bit value by 64 or more is undefined).
+    for (int i = 0; i < n; ++i) b.push_back(i < 8 ? static_cast<unsigned char>(v >> (8 * i)) : 0);
 }
 void Put(Bytes& b, const char* tag) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(tag[i]));

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "HeroWorld.h"
+#include "world/Obstacle.h"
+#include "world/PieceLoader.h"
 #include "core/GroundController.h"
 #include "persistence/DataManager.h"
 #include "persistence/SaveLoadData.h"
@@ -303,6 +307,61 @@ TEST_F(HeroTest, AVineIsGrabbedOnceAndLetGoUpwardHalfASecondLater) {
     EXPECT_FLOAT_EQ(hero->addRate, 0);
     EXPECT_FLOAT_EQ(Vy(), hero->speedYVines);
     EXPECT_EQ(hero->playerStates, PlayerStates::Jump);
+}
+
+// The rope as drawn: the vine's skeleton from its hook down to its grip, in the world.
+std::vector<Vector2> DrawnRope(const GameObject* vine) {
+    std::vector<Vector2> points;
+    const auto* art = vine->GetComponentInChildren<SkeletonAnimation>();
+    if (!art) return points;
+    for (const char* bone : {"vine1", "vine2", "vine3", "grip"})
+        if (const Affine2* t = art->skeleton().BoneTransform(bone))
+            points.push_back(art->transform().TransformPoint(t->Apply({0, 0})));
+    return points;
+}
+
+float DistanceToLine(Vector2 p, const std::vector<Vector2>& line) {
+    float best = 1e9f;
+    for (size_t i = 1; i < line.size(); ++i) {
+        const Vector2 a = line[i - 1], ab = line[i] - a, ap = p - a;
+        const float t = std::clamp((ap.x * ab.x + ap.y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0f, 1.0f);
+        const Vector2 d = ap - ab * t;
+        best = std::min(best, std::sqrt(d.x * d.x + d.y * d.y));
+    }
+    return best;
+}
+
+TEST_F(HeroTest, TheHandsStayOnTheDrawnVineOfARealPieceThroughTheSwing) {
+    // The rope's own wobble once bent the drawn rope a third of a unit away from the hands
+    // the hinge holds, while the body stayed right under them.
+    GameObject* piece = nullptr;
+    Load([&] {
+        piece = PieceLoader::Load("Pieces/TwinVines.tmx", nullptr, "TwinVines");
+        if (piece) piece->SetActive(true);  // a template is built hidden
+    });
+    ASSERT_NE(piece, nullptr);
+    Obstacle* rope = nullptr;
+    for (Obstacle* o : piece->GetComponentsInChildren<Obstacle>())
+        if (o->obstacleType == ObstacleType::Vines && !rope) rope = o;
+    ASSERT_NE(rope, nullptr);
+    const Vector2 top = rope->transform().TransformPoint(Vector2{0, 1.85f});
+    const Vector2 hands = HeroPrefabDefaults{}.hands;
+    PlaceHero(top.x - 0.2f, top.y - 1 - hands.y);  // the hands a unit under the hook
+    StartRunning();
+    ASSERT_GE(DrawnRope(rope->gameObject()).size(), 2u) << "the rope's art is shown near the hero";
+    hero->playerStates = PlayerStates::Jump;
+    hero->ChangeToVines(rope->GetComponent<Rigidbody2D>());
+    ASSERT_TRUE(hero->usingVines);
+    auto* hinge = hero->GetComponent<HingeJoint2D>();
+    float off = 0, turned = 0;
+    for (int i = 0; i < 28 && hero->usingVines; ++i) {
+        Frames(1);
+        if (!hero->usingVines) break;
+        off = std::max(off, DistanceToLine(hero->transform().TransformPoint(hinge->anchor()), DrawnRope(rope->gameObject())));
+        turned = std::max(turned, std::fabs(rope->GetComponent<Rigidbody2D>()->rotation()));
+    }
+    EXPECT_GT(turned, 20) << "the rope swung";
+    EXPECT_LT(off, 0.12f) << "the hands left the drawn rope by " << off << " units";
 }
 
 TEST_F(HeroTest, AVineLetGoWhileRisingGivesNoLaunch) {
