@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A long endless run under AddressSanitizer: the autoplayer plays FRAMES headless frames
-# (default 100000) of the endless run; any sanitizer report fails it. The resident memory
+# (default 100000) of the endless run, owning revivals enough to keep going; any sanitizer
+# report fails it. The resident memory
 # is sampled every few seconds so a climb shows.
 #   bash scripts/soak.sh [FRAMES]
 set -euo pipefail
@@ -13,7 +14,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 log=$(mktemp)
 start=$(date +%s)
-"$BUILD_DIR/zumbora" --headless --no-save --endless --autoplay --frames "$frames" > "$log" 2>&1 &
+"$BUILD_DIR/zumbora" --headless --no-save --endless --autoplay --debug-stock Reborn:99 --frames "$frames" > "$log" 2>&1 &
 pid=$!
 while kill -0 "$pid" 2>/dev/null; do
   rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
