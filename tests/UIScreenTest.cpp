@@ -127,6 +127,8 @@ TEST_F(UIFixture, AFaultyFieldIsOneLineNamingFileObjectAndFieldAndTheScreenStill
          {"'Hud'", "UIImage", "field 'color'", "\"red\""}},
         {R"({"name": "Hud", "components": [{"type": "UIRect"}, {"type": "UIImage", "fillAmount": 1e300}]})",
          {"'Hud'", "field 'fillAmount'"}},
+        {R"({"name": "Hud", "components": [{"type": "UIRect"}, {"type": "UIAnimation", "animations": {"Open": [{"property": 5, "to": 1}]}}]})",
+         {"'Hud'", "UIAnimation"}},
         {R"({"name": "Hud", "components": [{"type": "UIRect"}, {"type": "UIText", "txt": "Go"}]})",
          {"'Hud'", "UIText", "unknown key 'txt'", "did you mean 'text'"}},
     };

@@ -42,7 +42,8 @@ bool ReadTrack(const nlohmann::json& j, const std::string& where, UIAnimation::T
         return false;
     };
     if (!j.is_object()) return fail("a track is not an object");
-    const std::string prop = j.value("property", std::string());
+    std::string prop;
+    if (auto it = j.find("property"); it != j.end() && it->is_string()) prop = it->get<std::string>();
     bool known = false;
     for (const auto& [name, value] : kProperties)
         if (UIFields::SameName(prop, name)) {
