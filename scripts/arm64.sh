@@ -29,10 +29,12 @@ ARM_PACKAGES=(
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
 export DEBIAN_FRONTEND=noninteractive
 APT=(-o DPkg::Lock::Timeout=600)
+updated=0
 if ! dpkg --print-foreign-architectures | grep -qx arm64; then
     echo "arm64: adding the arm64 architecture"
     $SUDO dpkg --add-architecture arm64
     $SUDO apt-get "${APT[@]}" update -q
+    updated=1
 fi
 missing=()
 for p in "${ARM_PACKAGES[@]}"; do
@@ -40,7 +42,7 @@ for p in "${ARM_PACKAGES[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
     echo "arm64: installing ${missing[*]}"
-    $SUDO apt-get "${APT[@]}" update -q
+    [ $updated = 1 ] || $SUDO apt-get "${APT[@]}" update -q
     $SUDO apt-get "${APT[@]}" install -y -q --no-install-recommends "${missing[@]}"
 else
     echo "arm64: all packages present"
