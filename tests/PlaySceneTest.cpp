@@ -131,7 +131,7 @@ TEST_F(PlaySceneTest, AnEndlessRunKeepsTwoPiecesAndNoLeftoverBodies) {
     for (int f = 0; f < 60 * 200; ++f) {  // 1800 units at the fastest endless speed
         Engine::Frame(1.0f / 60);
         ASSERT_LE(stream->PieceCount(), 2u) << "frame " << f;
-        if (f > 60 * 20) mostBodies = std::max(mostBodies, PhysicsWorld::Get().world().GetBodyCount());
+        if (f > 60 * 20) mostBodies = std::max(mostBodies, PhysicsWorld::Get().BodyCount());
     }
     EXPECT_GT(stream->endLessLevel, LevelData::Load()->endLessLevel) << "rolled on through the recipes";
     // Two pieces of at most a few dozen objects each, the start ground and the marker.
