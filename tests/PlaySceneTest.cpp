@@ -90,12 +90,13 @@ TEST_F(PlaySceneTest, TheSceneHoldsCameraStartGroundAndTheStreamWithEveryPiece) 
     EXPECT_NE(camera->GetComponent<AudioListener>(), nullptr);
     EXPECT_NE(camera->FindChild("Background"), nullptr);
 
-    // The start ground: 28 long around x 10, its floor's top at -3.
+    // The start ground: 28 long around x 10, its floor's top at -3, the floor reaching 8 further
+    // left than the piece so a wide phone sees ground behind the hero.
     GameObject* start = GameObject::Find("StartGround");
     ASSERT_NE(start, nullptr);
     Engine::Frame(0.02f);
     Rect floor = start->FindChild("Ground/Ground")->GetComponent<Collider2D>()->bounds();
-    EXPECT_NEAR(floor.x, -4, 0.02f);
+    EXPECT_NEAR(floor.x, -12, 0.02f);
     EXPECT_NEAR(floor.x + floor.width, 24, 0.02f);
     EXPECT_NEAR(floor.y + floor.height, -3, 0.02f);
 
