@@ -229,12 +229,13 @@ TEST_F(PlaySceneTest, LevelDataThatCannotEndARunSendsThePlayerBackWithItsError) 
         const std::string text((std::istreambuf_iterator<char>(in)), {});
         std::ofstream(file) << text.substr(0, text.size() / 2);
     };
-    auto replace = [](const fs::path& file, const std::string& from, const std::string& to) {
-        std::ifstream in(file);
-        std::string text((std::istreambuf_iterator<char>(in)), {});
-        for (size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
-        std::ofstream(file) << text;
+    // A piece that loads, with only these ground objects.
+    auto piece = [](const fs::path& file, const std::string& ground) {
+        std::ofstream(file) << R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" orientation="orthogonal" width="24" height="10" tilewidth="100" tileheight="100">
+ <objectgroup id="1" name="Ground">)" << ground << "</objectgroup></map>";
     };
+    const std::string floor = R"(<object id="1" type="Ground" x="0" y="800" width="2400" height="200"/>)";
     struct Case {
         const char* name;
         bool endless;
@@ -246,14 +247,12 @@ TEST_F(PlaySceneTest, LevelDataThatCannotEndARunSendsThePlayerBackWithItsError) 
         {"half a start piece", false, [&](const fs::path& r) { halve(r / "Pieces/Start.tmx"); },
          "its start piece Pieces/Start.tmx did not load", "Chapter"},
         {"a start piece without its floor", true,
-         [&](const fs::path& r) {
-             replace(r / "Pieces/Start.tmx", R"(<object id="1" type="Ground" x="0" y="800" width="2800" height="200"/>)", "");
-         },
+         [&](const fs::path& r) { piece(r / "Pieces/Start.tmx", ""); },
          "its start piece Pieces/Start.tmx has no ground", "Menu"},
         {"an empty end piece", false, [](const fs::path& r) { std::ofstream(r / "Pieces/End.tmx"); },
          "its end piece Pieces/End.tmx did not load", "Chapter"},
         {"an end piece without its finish", false,
-         [&](const fs::path& r) { replace(r / "Pieces/End.tmx", R"(value="EndGame")", R"(value="Ground")"); },
+         [&](const fs::path& r) { piece(r / "Pieces/End.tmx", floor); },
          "its end piece Pieces/End.tmx has no finish", "Chapter"},
         {"the endless run needs no end piece", true, [](const fs::path& r) { std::ofstream(r / "Pieces/End.tmx"); },
          "", ""},
