@@ -68,12 +68,13 @@ TEST_F(PlaySceneTest, TheSceneHoldsCameraStartGroundAndTheStreamWithEveryPiece) 
     EXPECT_NE(camera->GetComponent<AudioListener>(), nullptr);
     EXPECT_NE(camera->FindChild("Background"), nullptr);
 
-    // The start ground: 28 long around x 10, its floor's top at -3.
+    // The start ground: 28 long around x 10, its floor's top at -3, the floor reaching 8 further
+    // left than the piece so a wide phone sees ground behind the hero.
     GameObject* start = GameObject::Find("StartGround");
     ASSERT_NE(start, nullptr);
     Engine::Frame(0.02f);
     Rect floor = start->FindChild("Ground/Ground")->GetComponent<Collider2D>()->bounds();
-    EXPECT_NEAR(floor.x, -4, 0.02f);
+    EXPECT_NEAR(floor.x, -12, 0.02f);
     EXPECT_NEAR(floor.x + floor.width, 24, 0.02f);
     EXPECT_NEAR(floor.y + floor.height, -3, 0.02f);
 
@@ -130,7 +131,7 @@ TEST_F(PlaySceneTest, AnEndlessRunKeepsTwoPiecesAndNoLeftoverBodies) {
     for (int f = 0; f < 60 * 200; ++f) {  // 1800 units at the fastest endless speed
         Engine::Frame(1.0f / 60);
         ASSERT_LE(stream->PieceCount(), 2u) << "frame " << f;
-        if (f > 60 * 20) mostBodies = std::max(mostBodies, PhysicsWorld::Get().world().GetBodyCount());
+        if (f > 60 * 20) mostBodies = std::max(mostBodies, PhysicsWorld::Get().BodyCount());
     }
     EXPECT_GT(stream->endLessLevel, LevelData::Load()->endLessLevel) << "rolled on through the recipes";
     // Two pieces of at most a few dozen objects each, the start ground and the marker.
