@@ -176,6 +176,7 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
         const RunSummary summary = script->Finish(app.frames);
         if (summaryOut) *summaryOut = summary;
         else if (o.headless && code == 0) std::printf("%s\n", SummaryLine(summary).c_str());
+        if (summary.ended == RunEnd::NotLoaded && code == 0) code = 1;  // its error line said why
     } else if (o.headless && code == 0) {
         std::printf("headless: %d frames\n", app.frames);
     }

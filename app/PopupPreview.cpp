@@ -129,7 +129,7 @@ void PopupPreview::Backdrop() {
         auto* r = g->AddComponent<SpriteRenderer>();
         r->sprite = std::string("Sprites/Background/") + layer + ".svg";
         r->drawMode = SpriteDrawMode::Tiled;
-        r->size = {19.2f, 10.8f};
+        r->size = {19.2f * 3, 10.8f};  // three widths: a 20:9 or wider phone sees no bare edge
         r->sortingLayerName = "Background";
         r->sortingOrder = order++;
     }

@@ -4,6 +4,7 @@
 #include "app/autoplay/AutoPlayer.h"
 #include "app/autoplay/ScreenPilot.h"
 #include "core/Modules.h"
+#include "core/PlayScene.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
@@ -47,6 +48,7 @@ const char* RunEndName(RunEnd e) {
     case RunEnd::Dead: return "dead";
     case RunEnd::FramesRanOut: return "frames ran out";
     case RunEnd::Quit: return "quit";
+    case RunEnd::NotLoaded: return "the level did not load";
     case RunEnd::None: break;
     }
     return "running";
@@ -227,6 +229,9 @@ void ScriptedRun::DebugActions(int frame) {
 
 bool ScriptedRun::AfterFrame(int frame) {
     framesRun_ = frame;
+    // Its play scene has sent the game back to the menus: headless, nothing is left to run.
+    if (ended_ == RunEnd::None && !PlayScene::LoadFault().empty()) ended_ = RunEnd::NotLoaded;
+    if (ended_ == RunEnd::NotLoaded) return !headless_;
     last_ = SampleHero();
     // In the menus there is no hero; the pilot may be done there.
     if (!last_.present) return !(headless_ && pilot_ && pilot_->Done());

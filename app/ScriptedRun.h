@@ -15,7 +15,7 @@
 class AutoPlayer;
 class ScreenPilot;
 
-enum class RunEnd { None, Finished, Dead, FramesRanOut, Quit };
+enum class RunEnd { None, Finished, Dead, FramesRanOut, Quit, NotLoaded };  // NotLoaded: its level could not be built
 
 struct RunSummary {
     std::optional<RunChoice> run;  // empty: no run was chosen (the game's own start)

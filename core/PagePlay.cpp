@@ -29,6 +29,7 @@
 #include "shop/ButtonUseItem.h"
 #include "shop/MiniShopItem.h"
 #include "player/PlayerController.h"
+#include "ui/BackKeyButton.h"
 #include "ui/UIButton.h"
 
 namespace {
@@ -114,6 +115,7 @@ void PagePlay::Update() {
 }
 
 void PagePlay::BackKey() {
+    if (BackKeyButton::TakesKey()) return;  // the coin box over the revive box closes first
     if (Shown(formCompleteEndless)) PopupCalls::HomeFromEndless(formCompleteEndless.Get());
     else if (Shown(formCompleteLevel)) PopupCalls::ChapterFromComplete(formCompleteLevel.Get());
     else if (Shown(formFailedLevel)) PopupCalls::ChapterFromFailed(formFailedLevel.Get());

@@ -1,6 +1,8 @@
 // The play scene: the camera with the backdrop, the start ground, the level stream with
 // the piece templates of Levels/levels.json, the play screen and the hero. A piece that fails
 // to load leaves an empty template slot, which the stream skips.
+#include "core/PlayScene.h"
+
 #include <filesystem>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "core/Modules.h"
 #include "core/PlayScreen.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Material.h"
@@ -22,6 +25,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/data/TiledMap.h"
 #include "player/HeroPrefab.h"
+#include "ui/LoadingSceneManager.h"
 #include "world/PieceLoader.h"
 #include "world/WavePrefab.h"
 
@@ -29,10 +33,20 @@ namespace {
 constexpr float kCameraHalfHeight = 5;
 constexpr float kCameraLead = 5;  // the hero runs this far left of the screen's middle
 
+std::string loadFault;
+
 std::string StemOf(const std::string& file) { return std::filesystem::path(file).stem().string(); }
 
-// The piece's template under `parent`, or an empty slot when it cannot be read; `length`
-// becomes the map's own when it loads.
+// All a play scene holds when its level cannot be played: once shown, it sends the player
+// back to where the run was chosen.
+class LevelNotLoaded : public ComponentT<LevelNotLoaded> {
+public:
+    std::string back;
+    void Start() override { LoadingSceneManager::LoadingScene(back); }
+};
+
+// The piece's template under `parent`, or null when it cannot be read; `length` becomes
+// the map's own when it loads.
 GameObject* LoadPiece(const std::string& file, GameObject* parent, const std::string& name, float& length) {
     if (auto map = TiledMap::Load(file)) {
         if (GameObject* piece = PieceLoader::Build(*map, parent, name)) {
@@ -45,7 +59,29 @@ GameObject* LoadPiece(const std::string& file, GameObject* parent, const std::st
             return piece;
         }
     }
-    return GameObject::Create(name + " (left out)", parent);
+    return nullptr;
+}
+
+// Whether the piece holds a collider tagged `tag`: the start piece's floor ("Ground"), the
+// end piece's finish trigger ("EndGame"), which the hero's run-out waits for.
+bool Holds(const GameObject* piece, const std::string& tag) {
+    if (piece->CompareTag(tag) && piece->GetComponent<Collider2D>()) return true;
+    for (size_t i = 0; i < piece->childCount(); ++i)
+        if (Holds(piece->GetChild(i), tag)) return true;
+    return false;
+}
+
+// The level cannot give a run that ends: what was built so far never wakes, and the note
+// sends the player back.
+void NotPlayable(const std::string& fault) {
+    const bool endless = Modules::runEndless;
+    const std::string run = endless ? std::string("the endless run") : "level " + std::to_string(Modules::levelRun);
+    loadFault = fault;
+    Log::Error("Play: " + run + " cannot be played: " + fault + "; back to the " +
+               (endless ? "menu" : "level select"));
+    for (GameObject* root : SceneManager::CreationScene()->GetRootGameObjects()) root->SetActive(false);
+    GameObject::Create("LevelNotLoaded")->AddComponent<LevelNotLoaded>()->back =
+        endless ? Key_Const::Menu : Key_Const::Chapter;
 }
 
 void Backdrop(GameObject* camera) {
@@ -79,10 +115,10 @@ void Backdrop(GameObject* camera) {
 }
 
 void BuildPlay(Scene&) {
-    LevelData data;
-    data.firstGround = "Pieces/Start.tmx";
-    data.endGround = "Pieces/End.tmx";
-    if (auto loaded = LevelData::Load()) data = std::move(*loaded);
+    loadFault.clear();
+    auto loaded = LevelData::Load();
+    if (!loaded) return NotPlayable(std::string(LevelData::kAsset) + " did not load");
+    LevelData data = std::move(*loaded);
 
     GameObject* camera = GameObject::Create("Main Camera");
     camera->tag = "MainCamera";
@@ -95,6 +131,9 @@ void BuildPlay(Scene&) {
 
     float startLength = LevelSequence::kStartLength;
     GameObject* start = LoadPiece(data.firstGround, nullptr, "StartGround", startLength);
+    if (!start) return NotPlayable("its start piece " + data.firstGround + " did not load");
+    // The hero starts on it: without a floor it would fall for ever.
+    if (!Holds(start, "Ground")) return NotPlayable("its start piece " + data.firstGround + " has no ground");
     start->transform().SetPosition(Vector3{LevelSequence::kStartCentre, 0, 0});
     ChapterLooks::Dress(start, ChapterLooks::OfRun());
 
@@ -106,10 +145,21 @@ void BuildPlay(Scene&) {
     stream->groundLength.resize(data.pieces.size(), 0);
     // Each template is inactive itself, so that a copy wakes (and a vine's hinge takes its
     // fixed point) only once the stream has put it in its place.
-    for (size_t k = 0; k < data.pieces.size(); ++k)
-        LoadPiece(data.pieces[k], parent, StemOf(data.pieces[k]), stream->groundLength[k])->SetActive(false);
+    size_t templates = 0;
+    for (size_t k = 0; k < data.pieces.size(); ++k) {
+        GameObject* piece = LoadPiece(data.pieces[k], parent, StemOf(data.pieces[k]), stream->groundLength[k]);
+        if (piece) ++templates;
+        else piece = GameObject::Create(StemOf(data.pieces[k]) + " (left out)", parent);
+        piece->SetActive(false);
+    }
+    if (templates == 0) return NotPlayable("none of the pieces of " + std::string(LevelData::kAsset) + " loaded");
     float endLength = LevelSequence::kEndLength;
     GameObject* end = LoadPiece(data.endGround, root, "EndGround", endLength);
+    // The endless run never reaches the end piece; a campaign level could not end without it.
+    if (!Modules::runEndless && !end) return NotPlayable("its end piece " + data.endGround + " did not load");
+    if (!Modules::runEndless && !Holds(end, "EndGame"))
+        return NotPlayable("its end piece " + data.endGround + " has no finish (an object tagged EndGame)");
+    if (!end) end = GameObject::Create("EndGround (left out)", root);
     end->SetActive(false);
 
     stream->firstGround = start;
@@ -135,3 +185,5 @@ void BuildPlay(Scene&) {
 }  // namespace
 
 REGISTER_SCENE("Play", BuildPlay);
+
+const std::string& PlayScene::LoadFault() { return loadFault; }

@@ -11,6 +11,7 @@
 #include "platform/ui/UIText.h"
 #include "shop/ShopBoxes.h"
 #include "shop/ShopScene.h"
+#include "ui/BackKeyButton.h"
 #include "ui/UIButton.h"
 
 REGISTER_COMPONENT(PageShop);
@@ -57,7 +58,7 @@ void PageShop::OnDisable() {
 }
 
 void PageShop::Update() {
-    if (Input::BackKeyDown()) ButHomeClick();
+    if (Input::BackKeyDown() && !BackKeyButton::TakesKey()) ButHomeClick();  // a coin box over the shop closes first
     if (Modules::totalCoin != shownCoins_) {
         shownCoins_ = Modules::totalCoin;
         if (UIText* t = txtCoins.Get()) t->SetText(std::to_string(shownCoins_));

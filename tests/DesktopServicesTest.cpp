@@ -195,6 +195,38 @@ TEST_F(DesktopServicesTest, TheOverlaysShowWhatTheServiceHolds) {
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
 }
 
+// The games service's file as a player may edit it: a wrong kind keeps the default, a bad
+// entry is left out, the rest is read; never a throw.
+TEST_F(DesktopServicesTest, AGamesServiceFileOfWrongKindsIsReadAroundItsFaults) {
+    struct Case {
+        const char* text;
+        const char* player;
+        size_t achievements, scores;
+        const char* error;  // a fragment of the first error line
+    } cases[] = {
+        {R"({"player": 5})", "Player", 0, 0, "'player': expected a text"},
+        {R"({"achievements": {"id": "a"}})", "Player", 0, 0, "'achievements': expected a list"},
+        {R"({"achievements": [{"id": 3}, {"id": "b", "title": [1]}, 7]})", "Player", 1, 0, "'id': expected a text"},
+        {R"({"leaderboard": 3})", "Player", 0, 0, "'leaderboard': expected an object"},
+        {R"({"leaderboard": {"title": 1, "entries": [{"name": "A", "score": 1e300}, {"name": 2, "score": 5}]}})",
+         "Player", 0, 1, "'title': expected a text"},
+        {R"({"player": "Kiki", "achievments": []})", "Kiki", 0, 0, "did you mean 'achievements'?"},
+        {"[]", "Player", 0, 0, "is not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        LocalGamesOptions o;
+        o.data = "";
+        LocalGames games(o);
+        LogCapture log;
+        games.ReadData(c.text);
+        EXPECT_EQ(games.player(), c.player) << c.text;
+        EXPECT_EQ(games.achievements().size(), c.achievements) << c.text;
+        EXPECT_EQ(games.scores().size(), c.scores) << c.text;
+        ASSERT_FALSE(log.Errors().empty()) << c.text;
+        EXPECT_NE(log.Errors()[0].find(c.error), std::string::npos) << log.Errors()[0];
+    }
+}
+
 // Through the screen pilot: the hero dies, the pilot asks for a revive video; watched to
 // its end the run goes on to the finish, skipped the run ends in game over.
 TEST(ReviveVideoRun, AWatchedVideoFinishesTheLevelAndASkippedOneEndsIt) {

@@ -10,6 +10,7 @@
 #include "persistence/SaveLoad.h"
 #include "platform/data/Settings.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/store/KeyValueStore.h"
@@ -165,4 +166,24 @@ TEST_F(MenuTest, AChangedLanguageRedrawsTheMenusWordsBehindTheSettings) {
     EXPECT_NE(daily->text, dailyEnglish);
     Modules::codeLanguage = "EN";
     Modules::SetListTextFont();
+}
+
+TEST_F(MenuTest, TheBackKeyClosesTheCoinBoxBeforeTheWheelUnderIt) {
+    PageMenu* menu = Open();
+    menu->ButLuckyAction();
+    Frames(1);
+    menu->ShowPopup_buyCoin();  // the wheel's banana shortage
+    Frames(1);
+    auto back = [] {
+        KeyEvent k;
+        k.name = "Escape";
+        k.isBack = true;
+        Input::SendKey(k);
+        Frames(1);
+    };
+    back();
+    EXPECT_FALSE(menu->Popup_buyCoins->activeSelf());
+    EXPECT_TRUE(menu->Popup_LuckySpin->activeSelf());
+    back();
+    EXPECT_FALSE(menu->Popup_LuckySpin->activeSelf());
 }

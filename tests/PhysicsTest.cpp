@@ -67,8 +67,8 @@ struct PhysicsTest : ::testing::Test {
     }
     void TearDown() override {
         Engine::Reset();
-        EXPECT_EQ(PhysicsWorld::Get().world().GetBodyCount(), 1) << "every body went with its scene";
-        EXPECT_EQ(PhysicsWorld::Get().world().GetJointCount(), 0);
+        EXPECT_EQ(PhysicsWorld::Get().BodyCount(), 1) << "every body went with its scene";
+        EXPECT_EQ(PhysicsWorld::Get().JointCount(), 0);
         Settings::Clear();
         Physics2D::ResetSettings();
     }

@@ -29,6 +29,16 @@ std::string Map(const std::string& layers, const std::string& mapProperties = ""
            mapProperties + layers + "</map>";
 }
 
+// A convex outline of n points (a circle of radius 100 pixels).
+std::string ManyPoints(int n) {
+    std::string points;
+    for (int i = 0; i < n; ++i) {
+        const double a = 6.283185307179586 * i / n;
+        points += (i ? " " : "") + std::to_string(100 * std::cos(a)) + "," + std::to_string(100 * std::sin(a));
+    }
+    return points;
+}
+
 const std::string kFloor = R"(<object id="1" type="Ground" x="0" y="800" width="2000" height="200"/>)";
 
 std::string Ground(const std::string& objects) {
@@ -302,12 +312,28 @@ TEST_F(PieceLoaderTest, MalformedPiecesAreRejectedWithTheFileTheObjectAndTheFaul
         {Map(Ground(kFloor) + Objects(R"(<object id="14" type="Enemy" x="0" y="0" width="60" height="60">
                         <properties><property name="enemyType" value="Dragon"/></properties></object>)")),
          "object 14: 'enemyType' is 'Dragon', which is not a kind"},
+        // Found by fuzzing: a kind's name that is not valid UTF-8 once threw while it was reported.
+        {Map(Ground(kFloor) + Objects("<object id=\"19\" type=\"Item\" x=\"0\" y=\"0\" width=\"60\" height=\"60\">"
+                                      "<properties><property name=\"itemType\" value=\"Ban\xff\xfe\"/></properties></object>")),
+         "object 19: 'itemType' is 'Ban"},
         {Map(Ground(kFloor) + Objects(R"(<object id="15" type="Obstacle" x="0" y="0">
                         <properties><property name="obstacleType" value="Rock"/></properties>
                         <polyline points="0,0 100,0"/></object>)")),
          "object 15: a polyline cannot be an item, obstacle or enemy here"},
         {Map(Ground(kFloor), R"(<properties><property name="groundLength" type="float" value="-3"/></properties>)"),
          "map property 'groundLength' must be a positive number"},
+        // Shapes far bigger than a piece: the outline art and the colliders would never finish.
+        {Map(Ground(R"(<object id="16" name="Vast" type="Ground" x="0" y="800">
+                        <polygon points="0,0 900000,0 900000,-300 0,-300"/></object>)")),
+         "object 16 'Vast': reaches (8990, -3), more than 500 units from the piece's middle"},
+        {Map(Ground(R"(<object id="17" type="Ground" x="-1e9" y="800">
+                        <polygon points="0,0 100,0 100,-100 0,-100"/></object>)")),
+         "object 17: reaches (-1e+07, -3)"},
+        {Map(Ground(R"(<object id="18" type="Ground" x="0" y="800">
+                        <polygon points=")" + ManyPoints(300) + R"("/></object>)")),
+         "object 18: has 300 points; a shape may have at most 256"},
+        {Map(Ground(kFloor), R"(<properties><property name="groundLength" type="float" value="1e7"/></properties>)"),
+         "the piece is 1e+07 units long; at most 1000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include "core/LevelData.h"
 #include "core/Modules.h"
 #include "core/PagePlay.h"
+#include "core/PlayScene.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/render/Camera.h"
 #include "platform/physics/Collider2D.h"
@@ -46,6 +49,25 @@ struct PlaySceneTest : ::testing::Test {
         SceneManager::LoadSceneNow("Play");
         return GroundController::Instance;
     }
+    // An assets folder with what a play scene needs and the pieces Start, Flat, Gap and End;
+    // the test writes Levels/levels.json.
+    static fs::path SmallAssets() {
+        const fs::path root = fs::temp_directory_path() / ("zumbora-play-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "Levels");
+        fs::create_directories(root / "Pieces");
+        fs::copy_file(Resources::PathOf("settings.json"), root / "settings.json");
+        fs::create_directories(root / "Skeletons");  // the scene's hero
+        fs::copy_file(Resources::PathOf("Skeletons/hero.json"), root / "Skeletons/hero.json");
+        for (const char* screens : {"UI", "Sprites/UI", "Fonts"}) {  // the scene's screens and what they draw with
+            fs::create_directories(root / screens);
+            fs::copy(Resources::PathOf(screens), root / screens, fs::copy_options::recursive);
+        }
+        for (const char* piece : {"Start", "Flat", "Gap", "End"})
+            fs::copy_file(Resources::PathOf(std::string("Pieces/") + piece + ".tmx"),
+                          root / "Pieces" / (std::string(piece) + ".tmx"));
+        return root;
+    }
     static Collider2D* Finish(GameObject* piece) {
         for (Collider2D* c : piece->GetComponentsInChildren<Collider2D>(true))
             if (c->gameObject()->CompareTag("EndGame")) return c;
@@ -68,12 +90,13 @@ TEST_F(PlaySceneTest, TheSceneHoldsCameraStartGroundAndTheStreamWithEveryPiece) 
     EXPECT_NE(camera->GetComponent<AudioListener>(), nullptr);
     EXPECT_NE(camera->FindChild("Background"), nullptr);
 
-    // The start ground: 28 long around x 10, its floor's top at -3.
+    // The start ground: 28 long around x 10, its floor's top at -3, the floor reaching 8 further
+    // left than the piece so a wide phone sees ground behind the hero.
     GameObject* start = GameObject::Find("StartGround");
     ASSERT_NE(start, nullptr);
     Engine::Frame(0.02f);
     Rect floor = start->FindChild("Ground/Ground")->GetComponent<Collider2D>()->bounds();
-    EXPECT_NEAR(floor.x, -4, 0.02f);
+    EXPECT_NEAR(floor.x, -12, 0.02f);
     EXPECT_NEAR(floor.x + floor.width, 24, 0.02f);
     EXPECT_NEAR(floor.y + floor.height, -3, 0.02f);
 
@@ -130,7 +153,7 @@ TEST_F(PlaySceneTest, AnEndlessRunKeepsTwoPiecesAndNoLeftoverBodies) {
     for (int f = 0; f < 60 * 200; ++f) {  // 1800 units at the fastest endless speed
         Engine::Frame(1.0f / 60);
         ASSERT_LE(stream->PieceCount(), 2u) << "frame " << f;
-        if (f > 60 * 20) mostBodies = std::max(mostBodies, PhysicsWorld::Get().world().GetBodyCount());
+        if (f > 60 * 20) mostBodies = std::max(mostBodies, PhysicsWorld::Get().BodyCount());
     }
     EXPECT_GT(stream->endLessLevel, LevelData::Load()->endLessLevel) << "rolled on through the recipes";
     // Two pieces of at most a few dozen objects each, the start ground and the marker.
@@ -138,19 +161,7 @@ TEST_F(PlaySceneTest, AnEndlessRunKeepsTwoPiecesAndNoLeftoverBodies) {
 }
 
 TEST_F(PlaySceneTest, AMalformedPieceIsLeftOutWithAnErrorAndTheStreamClosesUp) {
-    const fs::path root = fs::temp_directory_path() / ("zumbora-play-" + std::to_string(::getpid()));
-    fs::create_directories(root / "Levels");
-    fs::create_directories(root / "Pieces");
-    fs::copy_file(Resources::PathOf("settings.json"), root / "settings.json");
-    fs::create_directories(root / "Skeletons");  // the scene's hero
-    fs::copy_file(Resources::PathOf("Skeletons/hero.json"), root / "Skeletons/hero.json");
-    for (const char* screens : {"UI", "Sprites/UI", "Fonts"}) {  // the scene's screens and what they draw with
-        fs::create_directories(root / screens);
-        fs::copy(Resources::PathOf(screens), root / screens, fs::copy_options::recursive);
-    }
-    for (const char* piece : {"Start", "Flat", "Gap", "End"})
-        fs::copy_file(Resources::PathOf(std::string("Pieces/") + piece + ".tmx"),
-                      root / "Pieces" / (std::string(piece) + ".tmx"));
+    const fs::path root = SmallAssets();
     std::ofstream(root / "Pieces/Broken.tmx")
         << R"(<?xml version="1.0" encoding="UTF-8"?>
 <map version="1.10" orientation="orthogonal" width="24" height="10" tilewidth="100" tileheight="100">
@@ -199,6 +210,97 @@ TEST_F(PlaySceneTest, AMalformedPieceIsLeftOutWithAnErrorAndTheStreamClosesUp) {
     EXPECT_EQ(laid[0], (std::pair<std::string, float>{"Flat", 36}));
     EXPECT_EQ(laid[1], (std::pair<std::string, float>{"Gap", 60}));
     EXPECT_EQ(laid[2], (std::pair<std::string, float>{"EndGround", 83}));
+}
+
+// Level data that cannot give a run that ends: the scene holds no run, one line says why,
+// and the player is sent back to where the run was chosen.
+TEST_F(PlaySceneTest, LevelDataThatCannotEndARunSendsThePlayerBackWithItsError) {
+    const char* kLevels = R"({
+  "pieces": ["Pieces/Flat.tmx", "Pieces/Gap.tmx"],
+  "groundLength": [24, 24],
+  "firstGround": "Pieces/Start.tmx",
+  "endGround": "Pieces/End.tmx",
+  "blockLevel": ["1", "2"],
+  "maps": ["1;1"],
+  "endLessLevel": 0
+})";
+    auto halve = [](const fs::path& file) {
+        std::ifstream in(file);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        std::ofstream(file) << text.substr(0, text.size() / 2);
+    };
+    // A piece that loads, with only these ground objects.
+    auto piece = [](const fs::path& file, const std::string& ground) {
+        std::ofstream(file) << R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" orientation="orthogonal" width="24" height="10" tilewidth="100" tileheight="100">
+ <objectgroup id="1" name="Ground">)" << ground << "</objectgroup></map>";
+    };
+    const std::string floor = R"(<object id="1" type="Ground" x="0" y="800" width="2400" height="200"/>)";
+    struct Case {
+        const char* name;
+        bool endless;
+        std::function<void(const fs::path&)> spoil;
+        const char* fault;  // empty: the run is played
+        const char* back;
+    };
+    const Case cases[] = {
+        {"half a start piece", false, [&](const fs::path& r) { halve(r / "Pieces/Start.tmx"); },
+         "its start piece Pieces/Start.tmx did not load", "Chapter"},
+        {"a start piece without its floor", true,
+         [&](const fs::path& r) { piece(r / "Pieces/Start.tmx", ""); },
+         "its start piece Pieces/Start.tmx has no ground", "Menu"},
+        {"an empty end piece", false, [](const fs::path& r) { std::ofstream(r / "Pieces/End.tmx"); },
+         "its end piece Pieces/End.tmx did not load", "Chapter"},
+        {"an end piece without its finish", false,
+         [&](const fs::path& r) { piece(r / "Pieces/End.tmx", floor); },
+         "its end piece Pieces/End.tmx has no finish", "Chapter"},
+        {"the endless run needs no end piece", true, [](const fs::path& r) { std::ofstream(r / "Pieces/End.tmx"); },
+         "", ""},
+        {"half of levels.json", false, [&](const fs::path& r) { halve(r / "Levels/levels.json"); },
+         "Levels/levels.json did not load", "Chapter"},
+        {"half of levels.json, endless", true, [&](const fs::path& r) { halve(r / "Levels/levels.json"); },
+         "Levels/levels.json did not load", "Menu"},
+        {"no piece loads", true,
+         [](const fs::path& r) {
+             std::ofstream(r / "Pieces/Flat.tmx");
+             std::ofstream(r / "Pieces/Gap.tmx");
+         },
+         "none of the pieces of Levels/levels.json loaded", "Menu"},
+    };
+    std::string reached;
+    for (const char* scene : {"Chapter", "Menu"})
+        SceneManager::Register(scene, [&reached, scene](Scene&) { reached = scene; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path root = SmallAssets();
+        std::ofstream(root / "Levels/levels.json") << kLevels;
+        c.spoil(root);
+        const std::string before = Resources::Root();
+        Resources::SetRoot(root.string());
+        LogCapture log;
+        reached.clear();
+        GroundController* stream = Load(c.endless, 1);
+        for (int f = 0; f < 3; ++f) Engine::Frame(1.0f / 60);
+        Resources::SetRoot(before);
+        fs::remove_all(root);
+
+        std::vector<std::string> play;
+        for (const std::string& e : log.Errors())
+            if (e.rfind("Play: ", 0) == 0) play.push_back(e);
+        if (!*c.fault) {
+            EXPECT_TRUE(play.empty()) << play.front();
+            EXPECT_NE(stream, nullptr);
+            EXPECT_EQ(PlayScene::LoadFault(), "");
+            EXPECT_EQ(reached, "");
+            continue;
+        }
+        ASSERT_EQ(play.size(), 1u);
+        EXPECT_NE(play[0].find(c.fault), std::string::npos) << play[0];
+        EXPECT_NE(PlayScene::LoadFault().find(c.fault), std::string::npos);
+        EXPECT_EQ(stream, nullptr);
+        EXPECT_EQ(PlayerController::Instance, nullptr) << "no run is played";
+        EXPECT_EQ(reached, c.back);
+    }
 }
 
 TEST_F(PlaySceneTest, TheHeroRunsInItAndAVineCopyHangsWhereItWasLaid) {

@@ -26,6 +26,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
@@ -177,6 +178,25 @@ TEST_F(RunPopupsTest, ReviveCountdownStandsStillBehindTheBananaShortageBox) {
     EXPECT_FALSE(Modules::pauseTimeSave);
     Frames(2);
     EXPECT_FLOAT_EQ(box->countTime, held + 0.03f) << "the count goes on from where it stood";
+}
+
+TEST_F(RunPopupsTest, TheBackKeyClosesTheBananaShortageBoxBeforeTheReviveBoxUnderIt) {
+    Modules::totalCoin = 499;
+    Modules::totalReborn = 0;
+    BoxSaveMe* box = Open<BoxSaveMe>(Page()->boxSaveMe);
+    box->ButSaveCoin();
+    ASSERT_TRUE(Page()->boxBuyCoin->activeSelf());
+    KeyEvent back;
+    back.name = "Escape";
+    back.isBack = true;
+    Input::SendKey(back);
+    Frames(2);
+    EXPECT_FALSE(Page()->boxBuyCoin->activeSelf());
+    EXPECT_FALSE(Modules::pauseTimeSave);
+    EXPECT_TRUE(Page()->boxSaveMe->activeSelf()) << "the revive box is still offered, not given up";
+    Input::SendKey(back);
+    Frames(2);
+    EXPECT_FALSE(Page()->boxSaveMe->activeSelf()) << "a second press gives up as before";
 }
 
 TEST_F(RunPopupsTest, ReviveWithAnOwnedRevivalOrWithBananas) {

@@ -199,6 +199,16 @@ TEST_F(SideBoxes, NoListKeepsTheWaitingIndicator) {
     }
 }
 
+TEST_F(SideBoxes, AHugeListIsCutToWhatTheBoxHolds) {
+    std::string answer;
+    for (int i = 0; i < 10000; ++i) answer += std::to_string(i) + ";Null;Game\n";
+    server.Serve("Zumbora/GetMoreGame.php", answer);
+    LogCapture log;
+    OpenMoreGames();
+    EXPECT_EQ(IconCount(), BoxMoreGame::kMaxGames);
+    EXPECT_TRUE(log.Contains("more games: the answer lists more than"));
+}
+
 TEST_F(SideBoxes, AServerThatNeverAnswersStallsNothingAndClosingDropsTheRequest) {
     Modules::linkGetMoreGame = server.Url("hang");
     Press(setting, "Panel/btnMoreGame");

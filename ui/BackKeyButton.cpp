@@ -30,6 +30,8 @@ void BackKeyButton::OnDisable() { std::erase(Shown(), this); }
 
 bool BackKeyButton::OnTop() const { return !Shown().empty() && Shown().back() == this; }
 
+bool BackKeyButton::TakesKey() { return !Shown().empty() || handledFrame == Time::frameCount; }
+
 void BackKeyButton::Update() {
     if (!Input::BackKeyDown() || !OnTop() || handledFrame == Time::frameCount) return;
     handledFrame = Time::frameCount;

@@ -20,4 +20,7 @@ public:
     void ReadFields(const nlohmann::json& fields) override;
     // True when this one would take a back key now.
     bool OnTop() const;
+    // True while a popup of this kind is shown or one took this frame's key: a screen's own
+    // back-key action (pause, leave the shop) must then leave the key to it.
+    static bool TakesKey();
 };

@@ -66,6 +66,10 @@ std::optional<std::vector<std::string>> BoxMoreGame::ParseAnswer(const std::stri
             Log::Error("more games: answer line \"" + line.substr(0, 60) + "\" is not \"id;icon address;name\"; skipped");
             continue;
         }
+        if (icons.size() == kMaxGames) {
+            Log::Error("more games: the answer lists more than " + std::to_string(kMaxGames) + " games; the rest are left out");
+            break;
+        }
         icons.push_back(fields[1]);
     }
     if (icons.empty()) return std::nullopt;

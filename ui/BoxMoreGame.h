@@ -6,7 +6,7 @@
 // Showing the box starts over; hiding it drops what is in flight.
 //
 // Answer: one game a line, fields split by ";", field 1 the icon's address (a line with
-// no ";" is skipped, and an answer of none is no list). Each icon
+// no ";" is skipped, and an answer of none is no list; past kMaxGames, lines are dropped). Each icon
 // shows its lower-left corner, at most 128 x 128 pixels; an icon that does not arrive
 // leaves the template's picture.
 //
@@ -31,6 +31,9 @@ public:
 class BoxMoreGame : public ComponentT<BoxMoreGame> {
 public:
     static constexpr int kIconSize = 128;
+    // A server's list is short; a longer answer (an error page, garbage) is cut here, so
+    // that it cannot become thousands of buttons and downloads.
+    static constexpr size_t kMaxGames = 48;
 
     std::string containIcon = "Panel/Icons";  // its first child is the icon button template
     std::string loading = "Panel/Loading";

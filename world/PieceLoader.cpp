@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -145,6 +146,18 @@ std::optional<std::string> OutlineFault(const std::vector<Vector2>& p) {
     return std::nullopt;
 }
 
+// Far beyond any piece (they are tens of units long). The outline art fills a shape with
+// narrow columns and a collider's triangulation grows with the square of its points, so a
+// shape thousands of units wide or with thousands of points would never finish building.
+constexpr float kMaxReach = 500;  // from the piece's middle, either way
+constexpr size_t kMaxPoints = 256;
+
+std::string Number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
+
 // Everything about one object that the build needs, settled while checking.
 struct Planned {
     const TiledObject* object = nullptr;
@@ -188,6 +201,21 @@ public:
         return true;
     }
 
+    bool Bounds(const TiledObject& o) {
+        if (o.points.size() > kMaxPoints)
+            return Fail(o, "has " + std::to_string(o.points.size()) + " points; a shape may have at most " +
+                               std::to_string(kMaxPoints));
+        std::vector<Vector2> reach = map_.WorldPoints(o);
+        const Vector2 centre = map_.WorldCentre(o), half = map_.WorldSize(o) / 2;
+        reach.push_back(centre - half);
+        reach.push_back(centre + half);
+        for (Vector2 p : reach)
+            if (!(std::fabs(p.x) <= kMaxReach && std::fabs(p.y) <= kMaxReach))
+                return Fail(o, "reaches (" + Number(p.x) + ", " + Number(p.y) + "), more than " + Number(kMaxReach) +
+                                   " units from the piece's middle");
+        return true;
+    }
+
     bool Shape(const TiledObject& o, bool thing) {
         switch (o.shape) {
             case TiledShape::Rectangle:
@@ -220,7 +248,7 @@ public:
         const GroundKind* kind = FindGroundKind(o.type);
         if (!kind) return Fail(o, "unknown ground type '" + o.type + "' (Ground, OneWay, Water, Wall or Trigger)");
         out.ground = kind;
-        return Shape(o, false) && Common(o, kind->tag, kind->layer, kind->trigger, out);
+        return Bounds(o) && Shape(o, false) && Common(o, kind->tag, kind->layer, kind->trigger, out);
     }
 
     bool CheckThing(const TiledObject& o, Planned& out) {
@@ -233,7 +261,7 @@ public:
             return Fail(o, std::string("'") + kind->kindField + "' is '" + field->text + "', which is not a kind");
         const bool vines = kind->thing == Thing::Obstacle && field->text == "Vines";
         if (vines && o.shape != TiledShape::Rectangle) return Fail(o, "a vine must be a rectangle");
-        return Shape(o, true) && Common(o, kind->tag, vines ? "Vines" : kind->layer, vines || kind->trigger, out);
+        return Bounds(o) && Shape(o, true) && Common(o, kind->tag, vines ? "Vines" : kind->layer, vines || kind->trigger, out);
     }
 
     bool Map(std::vector<Planned>& ground, std::vector<Planned>& things) {
@@ -243,6 +271,8 @@ public:
             if ((len->type != TiledPropertyType::Float && len->type != TiledPropertyType::Int) || !(len->number > 0))
                 return Fail("map property 'groundLength' must be a positive number");
         }
+        if (const float length = PieceLoader::LengthOf(map_); !(length <= 2 * kMaxReach))
+            return Fail("the piece is " + Number(length) + " units long; at most " + Number(2 * kMaxReach));
         if (!map_.FindObjectGroup(kGroundLayer)) return Fail("there is no object layer 'Ground'");
         for (const TiledObjectGroup& g : map_.objectGroups) {
             const bool isGround = g.name == kGroundLayer;

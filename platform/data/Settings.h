@@ -9,8 +9,12 @@ namespace Settings {
 // Loads "settings.json" from the resources; a missing or malformed file logs an
 // error and leaves the built-in defaults of each caller in force.
 void Load();
+// The same from text already read (`where` names it in error lines).
+void LoadText(const std::string& text, const std::string& where = "settings.json");
 const nlohmann::json& All();
 
+// A value of the wrong kind, or a number the type cannot hold, gives one error line
+// naming the key and keeps the fallback.
 std::string GetString(const std::string& key, const std::string& fallback = "");
 int GetInt(const std::string& key, int fallback = 0);
 float GetFloat(const std::string& key, float fallback = 0);

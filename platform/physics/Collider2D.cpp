@@ -9,7 +9,7 @@
 
 #include "platform/data/Fields.h"
 #include "platform/engine/Log.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Box2DGlue.h"
 #include "platform/physics/PlatformEffector2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/engine/Scene.h"

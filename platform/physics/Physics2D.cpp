@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/physics/Collider2D.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Box2DGlue.h"
 #include "platform/physics/Rigidbody2D.h"
 
 using physics::ColliderOf;

@@ -1,4 +1,4 @@
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Box2DGlue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,17 +66,35 @@ PhysicsWorld& PhysicsWorld::Get() {
     return *world;
 }
 
-PhysicsWorld::PhysicsWorld() : world_(kDefaultGravity) {
-    world_.SetContactListener(this);
-    world_.SetContactFilter(this);
-    world_.SetDestructionListener(this);
+// Box2D's callbacks, handed on to the world's own handlers.
+struct PhysicsWorld::Listener final : b2ContactListener, b2ContactFilter, b2DestructionListener {
+    explicit Listener(PhysicsWorld& w) : world(w) {}
+    void BeginContact(b2Contact* contact) override { world.BeginContact(contact); }
+    void EndContact(b2Contact* contact) override { world.EndContact(contact); }
+    void PreSolve(b2Contact* contact, const b2Manifold* old) override { world.PreSolve(contact, old); }
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return world.ShouldCollide(a, b); }
+    void SayGoodbye(b2Joint* joint) override { world.SayGoodbye(joint); }
+    void SayGoodbye(b2Fixture*) override {}
+    PhysicsWorld& world;
+};
+
+PhysicsWorld::PhysicsWorld()
+    : listener_(std::make_unique<Listener>(*this)), world_(std::make_unique<b2World>(kDefaultGravity)) {
+    world_->SetContactListener(listener_.get());
+    world_->SetContactFilter(listener_.get());
+    world_->SetDestructionListener(listener_.get());
     b2BodyDef def;
-    ground_ = world_.CreateBody(&def);
+    ground_ = world_->CreateBody(&def);
     LoadLayerMatrix();
     pairs_.reserve(256);
     contacts_.reserve(256);
     queue_.reserve(256);
 }
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+int PhysicsWorld::BodyCount() const { return world_->GetBodyCount(); }
+int PhysicsWorld::JointCount() const { return world_->GetJointCount(); }
 
 // ---- Settings -------------------------------------------------------------------
 
@@ -123,13 +141,13 @@ void PhysicsWorld::LoadLayerMatrix() {
 }
 
 void PhysicsWorld::RefilterAll() {
-    for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext())
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
 }
 
 void PhysicsWorld::ResetSettings() {
-    world_.SetGravity(kDefaultGravity);
-    world_.SetAllowSleeping(true);
+    world_->SetGravity(kDefaultGravity);
+    world_->SetAllowSleeping(true);
     velocityIterations = 8;
     positionIterations = 3;
     LoadLayerMatrix();
@@ -285,7 +303,7 @@ void PhysicsWorld::FixedStep(float dt) {
     SyncTransforms();
     ApplyMoves(dt);
     ++step_;
-    world_.Step(dt, velocityIterations, positionIterations);
+    world_->Step(dt, velocityIterations, positionIterations);
     RestoreMoves();
     WriteBack();
     CollectEvents();

@@ -6,9 +6,11 @@
 // their transforms, and the contacts recorded during the step become events (rules in
 // Collision2D.h). No game code runs inside Box2D's callbacks; the queue of events holds raw
 // collider pointers, which a collider's destructor scrubs.
-#include <box2d/box2d.h>
-
+//
+// Box2D's types are only named here: the physics sources include Box2DGlue.h, which brings
+// Box2D itself and the conversions, so nothing else that includes this header sees Box2D.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/physics/Collision2D.h"
@@ -19,32 +21,23 @@ class GameObject;
 class HingeJoint2D;
 class Rigidbody2D;
 class Transform;
+class b2Body;
+class b2Contact;
+class b2Fixture;
+class b2Joint;
+class b2World;
+struct b2Manifold;
 
-namespace physics {
-inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
-inline Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
-inline Collider2D* ColliderOf(const b2Fixture* f) {
-    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
-}
 
-struct Pose {
-    Vector2 position;
-    float angle = 0;  // radians
-};
-// Where a body for this transform stands.
-Pose PoseOf(const Transform& t);
-// Moves the transform to a body's pose, touching only what changed.
-void WritePose(Transform& t, Vector2 position, float angle, bool writePosition, bool writeAngle);
-int Depth(const GameObject* g);
-// Bodies resting against `body` notice that it moved.
-void WakeTouching(b2Body* body);
-}  // namespace physics
-
-class PhysicsWorld final : public EngineSystem, b2ContactListener, b2ContactFilter, b2DestructionListener {
+class PhysicsWorld final : public EngineSystem {
 public:
     static PhysicsWorld& Get();
+    ~PhysicsWorld() override;
 
-    b2World& world() { return world_; }
+    b2World& world() { return *world_; }
+    // How many bodies and joints Box2D holds, the static anchor included.
+    int BodyCount() const;
+    int JointCount() const;
     b2Body* ground() { return ground_; }  // static anchor for joints without a connected body
 
     void FixedStep(float dt) override;
@@ -80,13 +73,13 @@ public:
 private:
     PhysicsWorld();
 
-    // Box2D callbacks: record only.
-    void BeginContact(b2Contact* contact) override;
-    void EndContact(b2Contact* contact) override;
-    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
-    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
-    void SayGoodbye(b2Joint* joint) override;
-    void SayGoodbye(b2Fixture*) override {}
+    // Box2D callbacks, reached through the listener: record only.
+    struct Listener;
+    void BeginContact(b2Contact* contact);
+    void EndContact(b2Contact* contact);
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold);
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b);
+    void SayGoodbye(b2Joint* joint);
 
     enum class OneWay : uint8_t { Undecided, Solid, Passing };
     struct Manifold {
@@ -141,7 +134,8 @@ private:
     void Deliver(size_t index, bool sideA);
     bool Intact(size_t index) const { return queue_[index].a && queue_[index].b; }
 
-    b2World world_;
+    std::unique_ptr<Listener> listener_;  // before the world, so it outlives it
+    std::unique_ptr<b2World> world_;
     b2Body* ground_ = nullptr;
     uint32_t matrix_[32];  // bit b of matrix_[a]: layers a and b collide
 

@@ -6,7 +6,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/data/Fields.h"
 #include "platform/engine/Log.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Box2DGlue.h"
 #include "platform/engine/Scene.h"
 
 using physics::FromB2;

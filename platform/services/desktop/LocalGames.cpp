@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/Fields.h"
 #include "platform/data/Resources.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -30,27 +31,74 @@ LocalGames::LocalGames(LocalGamesOptions options) : options_(std::move(options))
 LocalGames::~LocalGames() { Panel::Close(overlay_.Get()); }
 
 void LocalGames::Load() {
+    if (options_.data.empty()) return;
     const std::optional<std::string> text = Resources::ReadText(options_.data);
-    const nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!doc.is_object()) {
-        Log::Error("games service: " + options_.data + (text ? " is not a JSON object" : " is missing") +
-                   "; the screens show no achievements and no scores");
+    if (!text) {
+        Log::Error("games service: " + options_.data + " is missing; the screens show no achievements and no scores");
         return;
     }
-    player_ = doc.value("player", player_);
-    for (const auto& a : doc.value("achievements", nlohmann::json::array())) {
-        if (!a.is_object() || !a.contains("id")) {
-            Log::Error("games service: " + options_.data + ": an achievement without an id is left out");
+    ReadData(*text);
+}
+
+void LocalGames::ReadData(const std::string& text) {
+    const std::string& where = options_.data;
+    const nlohmann::json doc = Fields::ParseJson(text);
+    if (!doc.is_object()) {
+        Log::Error("games service: " + where + " is not a JSON object; the screens show no achievements and no scores");
+        return;
+    }
+    Fields::Scope scope(doc, where, {"achievements", "leaderboard"});
+    Fields::Read(doc, "player", player_);
+    // Each list entry is read on its own: a bad one is left out, the rest stay.
+    const auto entries = [&](const nlohmann::json& j, const char* key) -> std::vector<const nlohmann::json*> {
+        std::vector<const nlohmann::json*> out;
+        const auto it = j.find(key);
+        if (it == j.end()) return out;
+        if (!it->is_array()) Fields::Fault(key, "expected a list, found " + Fields::detail::Shown(*it) + "; none shown");
+        else
+            for (const auto& e : *it) out.push_back(&e);
+        return out;
+    };
+    const auto achievements = entries(doc, "achievements");
+    for (size_t i = 0; i < achievements.size(); ++i) {
+        const nlohmann::json& a = *achievements[i];
+        const std::string at = where + ": achievements[" + std::to_string(i) + "]";
+        Achievement got;
+        if (a.is_object()) {
+            Fields::Scope entry(a, at);
+            Fields::Read(a, "id", got.id);
+            got.title = got.id;
+            Fields::Read(a, "title", got.title);
+            Fields::Read(a, "description", got.description);
+            Fields::Read(a, "unlocked", got.unlocked);
+        }
+        if (got.id.empty()) {
+            Log::Error("games service: " + at + ": an achievement without an id is left out");
             continue;
         }
-        achievements_.push_back({a.value("id", ""), a.value("title", a.value("id", "")), a.value("description", ""),
-                                 a.value("unlocked", false)});
+        achievements_.push_back(std::move(got));
     }
-    const nlohmann::json board = doc.value("leaderboard", nlohmann::json::object());
-    leaderboardTitle_ = board.value("title", leaderboardTitle_);
-    for (const auto& e : board.value("entries", nlohmann::json::array()))
-        if (e.is_object() && e.contains("score") && e["score"].is_number_integer())
-            scores_.push_back({e.value("name", "?"), e["score"].get<long long>()});
+    const auto board = doc.find("leaderboard");
+    if (board != doc.end() && !board->is_object()) {
+        Fields::Fault("leaderboard", "expected an object, found " + Fields::detail::Shown(*board) + "; no scores shown");
+    } else if (board != doc.end()) {
+        Fields::Scope boardScope(*board, where + ": leaderboard", {"id", "entries"});
+        Fields::Read(*board, "title", leaderboardTitle_);
+        const auto rows = entries(*board, "entries");
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const nlohmann::json& e = *rows[i];
+            const std::string at = where + ": leaderboard entries[" + std::to_string(i) + "]";
+            long long score = 0;
+            if (!e.is_object() || !e.contains("score") || !Fields::detail::Number(e["score"], score)) {
+                Log::Error("games service: " + at + ": no whole-number \"score\"; left out");
+                continue;
+            }
+            Fields::Scope row(e, at, {"score"});
+            Score got{"?", score};
+            Fields::Read(e, "name", got.name);
+            scores_.push_back(std::move(got));
+        }
+    }
     std::stable_sort(scores_.begin(), scores_.end(), [](const Score& a, const Score& b) { return a.score > b.score; });
 }
 

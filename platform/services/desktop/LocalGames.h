@@ -13,7 +13,7 @@
 struct LocalGamesOptions {
     bool signInSucceeds = true;
     float signInSeconds = 1;  // real seconds until the answer
-    std::string data = "Data/games_service.json";
+    std::string data = "Data/games_service.json";  // "" reads nothing
     std::string achievementsLayout = "UI/games_achievements.json";
     std::string leaderboardLayout = "UI/games_leaderboard.json";
 };
@@ -37,6 +37,10 @@ public:
     void ShowAchievements() override;
     void ShowLeaderboard() override;
     void Poll() override;
+
+    // Takes what a data file says (the constructor reads options.data from the assets):
+    // a field of the wrong kind is reported and keeps its default, a bad entry is left out.
+    void ReadData(const std::string& text);
 
     const std::string& player() const { return player_; }
     const std::vector<Achievement>& achievements() const { return achievements_; }

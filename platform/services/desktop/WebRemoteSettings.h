@@ -35,10 +35,11 @@ public:
         int least, most;
     };
     static const std::map<std::string, Bounds>& KnownBounds();
+    // Applies an answer (or the cache, or the designer's file) over `into`, value by value;
+    // false when it is not a JSON object.
+    static bool Apply(const std::string& text, const std::string& where, nlohmann::json& into);
 
 private:
-    // Applies a document over `into`, value by value; false when it is not a JSON object.
-    static bool Apply(const std::string& text, const std::string& where, nlohmann::json& into);
     const nlohmann::json* Find(const std::string& name) const;
 
     WebRemoteSettingsOptions options_;
