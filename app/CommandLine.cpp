@@ -80,7 +80,7 @@ std::string UsageText() {
            "                    approve, cancel, fail:REASON (UserCancelled, ProductUnavailable,\n"
            "                    PaymentDeclined, AlreadyOwned, ...) or never (default: ask, headless approve)\n"
            "  --store-ready S   the test store becomes ready S real seconds after start (default 1)\n"
-           "  --verbose         print the game's trace of play too (deaths, revivals, spins)\n"
+           "  --verbose         print the game's trace of play too (pieces laid, deaths, revivals, spins)\n"
            "  --help            this text\n";
 }
 

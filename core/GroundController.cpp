@@ -129,6 +129,8 @@ void GroundController::LateUpdate() {
         const float x = Place(*choice);
         GameObject* piece = GameObject::Instantiate(source, gameObject());
         piece->transform().SetPosition(Vector3{x, 0, 0});
+        Log::Debug("piece " + source->name + " from " + std::to_string(std::lround(x - choice->length / 2)) + " to " +
+                   std::to_string(std::lround(x + choice->length / 2)));
         DressPiece(piece);
         if (!piece->activeSelf()) piece->SetActive(true);
     }

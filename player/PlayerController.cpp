@@ -35,6 +35,9 @@
 
 namespace {
 constexpr const char* kEndlessMetterKey = "EndlessMetter";
+// Every piece's floor ends at y -5: a hero this far below it has fallen out of the world
+// (through a hole with no river), and would fall for ever.
+constexpr float kOutOfWorldY = -15;
 
 int LayerBit(const char* name) {
     const int layer = Layers::NameToLayer(name);
@@ -290,6 +293,7 @@ void PlayerController::Update() {
     if (!rigid) return;
     UpdateProgress();
     UpdateRunSpeed();
+    if (playerStates != PlayerStates::Dead && transform().position().y < kOutOfWorldY) Dead("Fall");
     if (usingFlyingCarpet) {
         SetGravityScale(0);
         Play("flying_carpet", true);

@@ -312,6 +312,10 @@ TEST_F(PieceLoaderTest, MalformedPiecesAreRejectedWithTheFileTheObjectAndTheFaul
         {Map(Ground(kFloor) + Objects(R"(<object id="14" type="Enemy" x="0" y="0" width="60" height="60">
                         <properties><property name="enemyType" value="Dragon"/></properties></object>)")),
          "object 14: 'enemyType' is 'Dragon', which is not a kind"},
+        // Found by fuzzing: a kind's name that is not valid UTF-8 once threw while it was reported.
+        {Map(Ground(kFloor) + Objects("<object id=\"19\" type=\"Item\" x=\"0\" y=\"0\" width=\"60\" height=\"60\">"
+                                      "<properties><property name=\"itemType\" value=\"Ban\xff\xfe\"/></properties></object>")),
+         "object 19: 'itemType' is 'Ban"},
         {Map(Ground(kFloor) + Objects(R"(<object id="15" type="Obstacle" x="0" y="0">
                         <properties><property name="obstacleType" value="Rock"/></properties>
                         <polyline points="0,0 100,0"/></object>)")),

@@ -479,6 +479,15 @@ TEST_F(HeroTest, DeathPlaysItsAnimationThenOpensTheReviveBox) {
     EXPECT_EQ(std::count(page->opened.begin(), page->opened.end(), PlayPopup::SaveMe), 1);
 }
 
+TEST_F(HeroTest, AHeroFallenOutOfTheWorldDies) {
+    Load();
+    StartRunning();
+    LogCapture log;
+    PlaceHero(200, 0);  // past the floor's end, nothing below
+    ASSERT_TRUE(Until([&] { return hero->playerStates == PlayerStates::Dead; }, 4));
+    EXPECT_TRUE(log.Contains("call dead by Fall"));
+}
+
 TEST_F(HeroTest, LuckyCharmSavesOncePerRunWithAnInvisibleHalfSecondShield) {
     Modules::luckyCharm = true;
     Load();

@@ -270,7 +270,10 @@ SDL_Texture* Texture::Resampled(SDL_Renderer* renderer, int w, int h) {
 // The upload scaled once (smoothly) by the renderer into a texture of its own: drawn at its
 // size, it needs neither filtering nor rescaling per frame. Its ink is read back once.
 SDL_Texture* Texture::ScaledOnRenderer(SDL_Renderer* renderer, int w, int h, std::vector<InkRegion>& regions) {
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    // An opaque picture's copy is in the screen's format too: a software renderer then copies
+    // it by rows instead of masking every pixel's alpha away.
+    const Uint32 format = opaque_ && gScreenFormat != 0 ? gScreenFormat : SDL_PIXELFORMAT_ARGB8888;
+    SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!t) return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
     if (SDL_SetRenderTarget(renderer, t) != 0) {
