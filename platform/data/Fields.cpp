@@ -56,7 +56,7 @@ Scope::~Scope() {
     for (const auto& [key, value] : object_->items()) {
         if (std::find(read_.begin(), read_.end(), key) != read_.end()) continue;
         const std::string near = Nearest(key, read_);
-        Log::Error(prefix + "unknown key '" + key + "' (ignored" + (near.empty() ? "" : "; did you mean '" + near + "'?") + ")");
+        Log::Warning(prefix + "unknown key '" + key + "' (ignored" + (near.empty() ? "" : "; did you mean '" + near + "'?") + ")");
     }
 }
 
