@@ -15,7 +15,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr char kMagic[8] = {'Z', 'A', 'R', 'T', '\r', '\n', 1, 0};  // the last two: format version
+constexpr char kMagic[8] = {'Z', 'A', 'R', 'T', '\r', '\n', 2, 0};  // the last two: format version
 struct Header {
     char magic[8];
     uint64_t contentHash;
@@ -33,11 +33,15 @@ uint64_t Fnv1a(const void* data, size_t size, uint64_t h = 1469598103934665603ul
     return h;
 }
 
-// Pixels hashed a word at a time: a bytewise hash of a full-HD layer would cost a few ms.
+// Pixels hashed a word at a time in four interleaved runs, then the runs' values: one run
+// waits on every multiply, and a full-HD layer would cost a few ms.
 uint64_t HashPixels(const uint32_t* pixels, size_t count) {
-    uint64_t h = 1469598103934665603ull;
-    for (size_t i = 0; i < count; ++i) h = (h ^ pixels[i]) * 1099511628211ull;
-    return h;
+    uint64_t h[4] = {1469598103934665603ull, 1469598103934665603ull, 1469598103934665603ull, 1469598103934665603ull};
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        for (int k = 0; k < 4; ++k) h[k] = (h[k] ^ pixels[i + k]) * 1099511628211ull;
+    for (; i < count; ++i) h[0] = (h[0] ^ pixels[i]) * 1099511628211ull;
+    return Fnv1a(h, sizeof h);
 }
 
 }  // namespace
