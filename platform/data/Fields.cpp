@@ -51,7 +51,7 @@ Scope::Scope(const nlohmann::json& object, std::string where, std::initializer_l
 
 Scope::~Scope() {
     gInner = outer_;
-    if (!object_->is_object()) return;
+    if (abandoned_ || !object_->is_object()) return;
     const std::string prefix = where_.empty() ? "" : where_ + ": ";
     for (const auto& [key, value] : object_->items()) {
         if (std::find(read_.begin(), read_.end(), key) != read_.end()) continue;

@@ -34,8 +34,11 @@ public:
     ~Scope();
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
+    // The read stopped at a fault before reaching every key: say nothing of the unread ones.
+    void Abandon() { abandoned_ = true; }
 
 private:
+    bool abandoned_ = false;
     const nlohmann::json* object_;
     std::string where_;
     std::vector<std::string> read_;
