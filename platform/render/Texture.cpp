@@ -29,14 +29,18 @@ SDL_Surface* MakePlaceholder() {
     return s;
 }
 
+// Read straight into the picture's own rows (32-bit rows have no padding): a full-HD layer
+// is not copied once more.
 SDL_Surface* FromArtCache(const std::vector<unsigned char>& bytes, int density) {
-    ArtPixels kept;
-    if (!ArtCache::Load(bytes, density, kept)) return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kept.width, kept.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    for (int y = 0; y < kept.height; ++y)
-        std::memcpy(static_cast<char*>(s->pixels) + y * s->pitch, &kept.argb[static_cast<size_t>(y) * kept.width],
-                    static_cast<size_t>(kept.width) * 4);
+    SDL_Surface* s = nullptr;
+    const bool ok = ArtCache::Load(bytes, density, [&](int w, int h) -> uint32_t* {
+        s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        return s && s->pitch == w * 4 ? static_cast<uint32_t*>(s->pixels) : nullptr;
+    });
+    if (!ok && s) {
+        SDL_FreeSurface(s);
+        s = nullptr;
+    }
     return s;
 }
 
