@@ -93,8 +93,9 @@ constexpr int StoreNote = 162;
 constexpr int StoreCancel = 163;
 constexpr int StoreBuy = 164;
 constexpr int PlayerLevelNone = 165;  // achievement page: the player level before level 1
+constexpr int MenuMedals = 166;       // menu: the games service's achievements button
 constexpr int ScreenFirst = PauseTitle;
-constexpr int ScreenLast = PlayerLevelNone;
+constexpr int ScreenLast = MenuMedals;
 
 // Task title, "[?]" = the task's step in its chain.
 constexpr int TaskTitle(TypeTask kind) { return TaskFirst + 2 * static_cast<int>(kind); }
