@@ -67,4 +67,12 @@ void DressBackdrop(GameObject* camera, const ChapterLook& look) {
         if (GameObject* layer = root->FindChild(names[i]))
             if (auto* r = layer->GetComponent<SpriteRenderer>()) r->sprite = look.backdrop[i];
 }
+
+void DressScreenBackdrop(GameObject* camera, const ChapterLook& look) {
+    if (!camera) return;
+    for (SpriteRenderer* r : camera->GetComponentsInChildren<SpriteRenderer>(true))
+        for (const ChapterLook& other : kLooks)
+            for (size_t k : {size_t{0}, size_t{2}})
+                if (r->sprite == other.backdrop[k]) r->sprite = look.backdrop[k];
+}
 }  // namespace ChapterLooks

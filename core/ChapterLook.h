@@ -38,4 +38,7 @@ void Dress(GameObject* root, const ChapterLook& look);
 // Points the play scene's backdrop layers ("Background/Far", "Middle", "Near" under the
 // camera) at `look`'s pictures.
 void DressBackdrop(GameObject* camera, const ChapterLook& look);
+// Points the backdrop pictures a menu screen's camera carries (any look's far or near layer)
+// at `look`'s.
+void DressScreenBackdrop(GameObject* camera, const ChapterLook& look);
 }  // namespace ChapterLooks

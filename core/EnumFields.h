@@ -20,8 +20,8 @@ void ReadKind(const nlohmann::json& j, const char* key, E& out) {
             out = *v;
             return;
         }
-    } else if (it->is_number_integer()) {
-        const int n = it->get<int>();
+    } else if (int n = 0; it->is_number_integer() && detail::Number(*it, n)) {
+        // 2^32 + 1 must not wrap round to kind 1.
         if (n >= 0 && static_cast<size_t>(n) < EnumCount<E>()) {
             out = static_cast<E>(n);
             return;

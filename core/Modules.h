@@ -24,6 +24,7 @@ struct UpgradeLevelItem {
 struct ListTextFont {
     std::string textValue;
     int indexFont = 0;  // into Modules::listFont
+    std::string textOne;  // the text when "[?]" is the number 1 ("Use a magnet."); "" = textValue
 };
 
 struct ListCodeFlag {

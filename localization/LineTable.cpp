@@ -84,6 +84,8 @@ std::vector<ListTextFont> Parse(std::string_view text, std::string_view source) 
         if (bar != std::string::npos) {
             const size_t next = line.find('|', bar + 1);  // further bars end the number
             font = ParseFontNumber(std::string_view(line).substr(bar + 1, next == std::string::npos ? next : next - bar - 1));
+            // A third field is the text for the number 1, for languages whose words change with it.
+            if (next != std::string::npos) entry.textOne = line.substr(next + 1, line.find('|', next + 1) - next - 1);
         }
         if (!font)
             Log::Error(std::string(source) + " line " + std::to_string(k) + ": expected \"text|font number\", got '" +
@@ -151,7 +153,13 @@ std::optional<LineText> Get(int line, std::string_view value) {
     return out;
 }
 
-std::optional<LineText> Get(int line, int number) { return Get(line, std::to_string(number)); }
+std::optional<LineText> Get(int line, int number) {
+    std::optional<LineText> out = Get(line);
+    if (!out) return out;
+    const std::string& one = Modules::listTextFont[static_cast<size_t>(line)].textOne;
+    out->text = Fill(number == 1 && !one.empty() ? one : out->text, number);
+    return out;
+}
 
 namespace {
 bool Apply(UIText* label, const std::optional<LineText>& line) {

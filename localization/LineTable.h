@@ -2,7 +2,8 @@
 // The numbered line tables and the language list.
 //
 // "Languages/Info.txt" lists the language codes, line i = language i. Language i has
-// its line table "Languages/<i>/Text.txt" (line k = entry k, "text|font number"), its
+// its line table "Languages/<i>/Text.txt" (line k = entry k, "text|font number", and
+// optionally "|text for the number 1"), its
 // fonts "Languages/<i>/Fonts/<n>.ttf" and its flag "Languages/<i>/Flag.svg". A font
 // may instead be a "<n>.ref" text naming a shared font file, so that languages with
 // the same script share one copy under "Fonts/".
@@ -52,6 +53,7 @@ struct LineText {
 };
 // Line `line` of the loaded table, "[?]" filled when a value is given; nothing when no
 // table is loaded. A loaded table without that line also gives nothing, with an error.
+// With the number 1 a line's third field, when it has one, is used instead of its text.
 std::optional<LineText> Get(int line);
 std::optional<LineText> Get(int line, std::string_view value);
 std::optional<LineText> Get(int line, int number);

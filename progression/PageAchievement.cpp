@@ -305,8 +305,14 @@ void PageAchievement::UpdateLevelState() {
     }
     CheckGift(level);
     if (auto* label = UI::Find<UIText>(gameObject(), textLevel)) {
-        label->SetText("Level " + std::to_string(level));
-        LineTable::Draw(label, Lines::LevelCaption, level);
+        // Below the first level's experience a player has no level yet: "Level 0" read as a fault.
+        if (level == 0) {
+            label->SetText("Beginner");
+            LineTable::Draw(label, Lines::PlayerLevelNone);
+        } else {
+            label->SetText("Level " + std::to_string(level));
+            LineTable::Draw(label, Lines::LevelCaption, level);
+        }
     }
 }
 

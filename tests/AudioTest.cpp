@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -33,14 +37,13 @@ void Put(Bytes& b, const char* tag) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(tag[i]));
 }
 
-// A PCM WAV of silence, `seconds` long.
-Bytes Wav(int rate, int channels, int bits, float seconds) {
-    const uint32_t frames = static_cast<uint32_t>(rate * seconds);
+// A PCM WAV holding `data` as its samples.
+Bytes Wav(int rate, int channels, int bits, const Bytes& data) {
     const uint32_t block = static_cast<uint32_t>(channels * bits / 8);
-    const uint32_t data = frames * block;
+    const uint32_t size = static_cast<uint32_t>(data.size());
     Bytes b;
     Put(b, "RIFF");
-    Put(b, 36 + data + (data & 1), 4);
+    Put(b, 36 + size + (size & 1), 4);
     Put(b, "WAVE");
     Put(b, "LIST");  // a chunk the reader must step over
     Put(b, 3, 4);
@@ -54,9 +57,22 @@ Bytes Wav(int rate, int channels, int bits, float seconds) {
     Put(b, block, 2);
     Put(b, static_cast<uint64_t>(bits), 2);
     Put(b, "data");
-    Put(b, data, 4);
-    b.insert(b.end(), data, bits == 8 ? 128 : 0);
-    if (data & 1) b.push_back(0);
+    Put(b, size, 4);
+    b.insert(b.end(), data.begin(), data.end());
+    if (size & 1) b.push_back(0);
+    return b;
+}
+
+// A PCM WAV of silence, `seconds` long.
+Bytes Wav(int rate, int channels, int bits, float seconds) {
+    const uint32_t frames = static_cast<uint32_t>(rate * seconds);
+    return Wav(rate, channels, bits, Bytes(frames * static_cast<uint32_t>(channels * bits / 8), bits == 8 ? 128 : 0));
+}
+
+// Mono 16-bit samples as WAV data.
+Bytes Samples(const std::vector<int16_t>& samples) {
+    Bytes b;
+    for (int16_t v : samples) Put(b, static_cast<uint16_t>(v), 2);
     return b;
 }
 
@@ -385,5 +401,69 @@ TEST_F(AudioTest, MixerKeepsTheSameTime) {
     music->UnPause();
     EXPECT_TRUE(music->isPlaying());
     EXPECT_FLOAT_EQ(music->volume(), 0.3f);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// What the device hears, written to a file by SDL's disk driver: a clip at the mix's own
+// rate comes out sample for sample, and a looping clip at another rate comes out at the
+// right pitch with no seam where it wraps.
+TEST_F(AudioTest, MixerPlaysClipsAsTheirFilesHoldThem) {
+    const fs::path heard = dir / "heard.raw";
+    struct Env {
+        const char* name;
+        std::string old;
+        bool had;
+    } env[] = {{"SDL_AUDIODRIVER", "", false}, {"SDL_DISKAUDIOFILE", "", false}};
+    for (auto& e : env)
+        if (const char* v = ::getenv(e.name)) e.old = v, e.had = true;
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", heard.c_str(), 1);
+
+    std::vector<int16_t> effect(4410);  // 0.1 s at 44.1 kHz, no two neighbours alike
+    for (size_t i = 0; i < effect.size(); ++i) effect[i] = static_cast<int16_t>(500 + (i * 7919) % 12000);
+    constexpr int kCycle = 50;  // 441 Hz at 22.05 kHz; the loop holds 44 whole cycles
+    constexpr double kAmplitude = 8000;
+    std::vector<int16_t> tone(44 * kCycle);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<int16_t>(std::lround(kAmplitude * std::sin(2 * M_PI * double(i) / kCycle)));
+    Write("Sounds/effect.wav", Wav(44100, 1, 16, Samples(effect)));
+    Write("Sounds/tone.wav", Wav(22050, 1, 16, Samples(tone)));
+
+    Audio::Init(false);
+    const bool silent = Audio::IsSilent();
+    if (!silent) {
+        AudioSource::PlayClipAtPoint(AudioClip::Load("Sounds/effect"), {}, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        Source("Sounds/tone", true)->Play();
+        std::this_thread::sleep_for(std::chrono::milliseconds(450));
+    }
+    Audio::Init(true);  // closes the device, so the file is complete
+    for (auto& e : env)
+        if (e.had) ::setenv(e.name, e.old.c_str(), 1);
+        else ::unsetenv(e.name);
+    if (silent) GTEST_SKIP() << "SDL has no disk audio driver here";
+
+    std::ifstream in(heard, std::ios::binary);
+    std::vector<int16_t> out;
+    for (char b[2]; in.read(b, 2);) out.push_back(static_cast<int16_t>(uint8_t(b[0]) | (uint8_t(b[1]) << 8)));
+    const auto first = std::find_if(out.begin(), out.end(), [](int16_t v) { return v != 0; });
+    ASSERT_NE(first, out.end()) << "nothing was heard";
+    ASSERT_GE(std::distance(first, out.end()), static_cast<long>(effect.size()));
+    EXPECT_TRUE(std::equal(effect.begin(), effect.end(), first)) << "the effect is heard as its file holds it";
+
+    // The tone begins after the effect's silence; three loops (at twice the samples) must be there.
+    const auto begin = std::find_if(first + static_cast<long>(effect.size()), out.end(), [](int16_t v) { return v != 0; });
+    const long loop = static_cast<long>(tone.size()) * 2;
+    ASSERT_GE(std::distance(begin, out.end()), 3 * loop) << "the tone did not play on";
+    const std::vector<int16_t> t(begin, begin + 3 * loop);
+    // Each loop repeats the last exactly (a wrong rate, a gap or a lost sample breaks the
+    // period), and no step is steeper than the sine's own (a seam would jump).
+    const long warm = 64;  // the resampler's start
+    for (long i = warm; i < 2 * loop; ++i) ASSERT_EQ(t[i], t[i + loop]) << "sample " << i;
+    const double steepest = kAmplitude * 2 * M_PI / (2 * kCycle) * 1.1;
+    for (long i = warm; i < 3 * loop; ++i) ASSERT_LE(std::abs(t[i] - t[i - 1]), steepest) << "sample " << i;
+    int crossings = 0;
+    for (long i = warm; i < warm + loop; ++i) crossings += (t[i - 1] < 0) != (t[i] < 0);
+    EXPECT_EQ(crossings, 88) << "44 cycles a loop: the pitch of the file";
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }

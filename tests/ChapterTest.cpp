@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ChapterLook.h"
 #include "core/Modules.h"
 #include "localization/LineTable.h"
 #include "localization/Lines.h"
@@ -16,6 +17,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "tests/FreshGame.h"
@@ -118,6 +121,28 @@ TEST_F(ChapterTest, PagingWrapsAroundAndRedrawsGridAndIndicators) {
     EXPECT_EQ(page->txtTitle->text, "CHAPTER 2");
 }
 
+// Each page stands before its own chapter's backdrop, paging back and forth.
+TEST_F(ChapterTest, EachPageShowsItsChaptersBackdrop) {
+    PageChapter* page = Open(Progress(1));
+    auto worn = [] {
+        std::vector<std::string> sprites;
+        for (const SpriteRenderer* r : Camera::main()->gameObject()->GetComponentsInChildren<SpriteRenderer>(true))
+            sprites.push_back(r->sprite);
+        return sprites;
+    };
+    for (int chapter : {1, 2, 3, 4, 5, 6}) {
+        SCOPED_TRACE(chapter);
+        const ChapterLook& look = ChapterLooks::All()[static_cast<size_t>(chapter - 1)];
+        EXPECT_EQ(worn(), (std::vector<std::string>{look.backdrop[0], look.backdrop[2]}));
+        page->ButNextClick();
+        Engine::Frame(1.0f / 60);
+    }
+    EXPECT_EQ(worn().front(), ChapterLooks::All()[0].backdrop[0]) << "round to the first page";
+    page->ButBackClick();
+    Engine::Frame(1.0f / 60);
+    EXPECT_EQ(worn().front(), ChapterLooks::All()[5].backdrop[0]) << "back round to the last";
+}
+
 TEST_F(ChapterTest, ALevelButtonShowsItsStarsAndWhetherItIsOpen) {
     std::vector<int> levels(72, -1);
     levels[0] = 3;
@@ -145,7 +170,7 @@ TEST_F(ChapterTest, ALevelButtonShowsItsStarsAndWhetherItIsOpen) {
             EXPECT_EQ(filled, c.filled);
         }
         EXPECT_EQ(b->lock->activeSelf(), c.locked);
-        EXPECT_EQ(b->levelNumber->gameObject()->activeSelf(), !c.locked) << "a big number on open levels only";
+        EXPECT_EQ(b->gameObject()->GetComponentsInChildren<UIText>(true).size(), 1u) << "the caption alone names the level";
         EXPECT_EQ(b->butClick->sprite, c.locked ? b->bgDisable : b->bgEnable);
     }
 }

@@ -312,3 +312,23 @@ TEST_F(ItemsTest, BananaLabelResetsANegativeTotalAndGroupsThousands) {
     EXPECT_EQ(label->text, "1,234,567");
 }
 }  // namespace
+
+// A kind is its name or its number; anything else (found by fuzzing: a name that is not
+// valid UTF-8, a number that would wrap round into range) keeps the default with one line.
+TEST(KindField, ANameOrANumberInRangeAnythingElseKeepsTheDefault) {
+    const std::pair<nlohmann::json, ItemType> cases[] = {
+        {"Key", ItemType::Key},
+        {10, ItemType::Key},
+        {4294967306LL, ItemType::None},
+        {-1, ItemType::None},
+        {"Key\xff\xfe", ItemType::None},
+        {nlohmann::json::array({10}), ItemType::None},
+    };
+    for (const auto& [value, want] : cases) {
+        ItemType got = ItemType::None;
+        LogCapture log;
+        Fields::ReadKind(nlohmann::json{{"itemType", value}}, "itemType", got);
+        EXPECT_EQ(got, want) << value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        EXPECT_EQ(log.Errors().size(), want == ItemType::None ? 1u : 0u);
+    }
+}

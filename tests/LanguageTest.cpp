@@ -308,9 +308,11 @@ TEST_F(LanguageAssets, BadLineTablesLeaveTheScreensTexts) {
 }
 
 TEST_F(ShippedLanguages, EnglishAndVietnameseLineTables) {
-    const struct { const char* code; int index; const char* level12; const char* goal150; } cases[] = {
-        {"EN", 0, "Level 12", "Collect 150 bananas"},
-        {"VN", 1, "Cấp độ 12", "Thu thập 150 quả chuối"},
+    // A count of one takes a line's singular form where the language has one.
+    const struct { const char* code; int index; const char* level12; const char* goal150; const char* magnets1;
+                   const char* magnets5; const char* surf1; } cases[] = {
+        {"EN", 0, "Level 12", "Collect 150 bananas", "Use 1 magnet.", "Use 5 magnets.", "Surf once"},
+        {"VN", 1, "Cấp độ 12", "Thu thập 150 quả chuối", "Dùng 1 nam châm.", "Dùng 5 nam châm.", "Lướt sóng 1 lần"},
     };
     for (const auto& c : cases) {
         LogCapture log;
@@ -322,6 +324,9 @@ TEST_F(ShippedLanguages, EnglishAndVietnameseLineTables) {
         EXPECT_EQ(LineTable::Get(Lines::LevelCaption, 12)->text, c.level12);
         EXPECT_EQ(LineTable::Get(Lines::LevelCaption)->font, "Fonts/DejaVuSans-Bold.ttf");
         EXPECT_EQ(LineTable::Get(Lines::Goal(TypeTaskLevel::CollectBanana), 150)->text, c.goal150);
+        EXPECT_EQ(LineTable::Get(Lines::TaskNote(TypeTask::CollectMagnet), 1)->text, c.magnets1);
+        EXPECT_EQ(LineTable::Get(Lines::TaskNote(TypeTask::CollectMagnet), 5)->text, c.magnets5);
+        EXPECT_EQ(LineTable::Get(Lines::Goal(TypeTaskLevel::Surfing), 1)->text, c.surf1);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/Modules.h"
@@ -17,7 +18,9 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "progression/Achievements.h"
+#include "platform/services/Services.h"
 #include "services/AdsManager.h"
+#include "services/GoogleSeviceManager.h"
 #include "tests/FreshGame.h"
 #include "tests/ServicesTestSupport.h"
 #include "ui/PageMenu.h"
@@ -186,4 +189,27 @@ TEST_F(MenuTest, TheBackKeyClosesTheCoinBoxBeforeTheWheelUnderIt) {
     EXPECT_TRUE(menu->Popup_LuckySpin->activeSelf());
     back();
     EXPECT_FALSE(menu->Popup_LuckySpin->activeSelf());
+}
+
+TEST_F(MenuTest, TheMedalsButtonOpensTheGamesServicesAchievementsOnlyWhenSignedIn) {
+    struct Games : GamesService {
+        bool signedIn = false;
+        int achievements = 0;
+        void SignIn(std::function<void(bool)> done) override { done(signedIn); }
+        bool IsAuthenticated() const override { return signedIn; }
+        void ShowAchievements() override { ++achievements; }
+        void ShowLeaderboard() override {}
+    };
+    auto owned = std::make_unique<Games>();
+    Games* games = owned.get();
+    Services::InstallGames(std::move(owned));
+    GameObject::Create("Google")->AddComponent<GoogleSeviceManager>();
+    PageMenu* menu = Open();
+    ASSERT_TRUE(menu->btnGoogleLeader);
+    menu->btnGoogleLeader->ClickEvent.Invoke();  // as a tap on it does
+    EXPECT_EQ(games->achievements, 0);
+    games->signedIn = true;
+    menu->btnGoogleLeader->ClickEvent.Invoke();
+    EXPECT_EQ(games->achievements, 1);
+    Services::Reset();
 }

@@ -70,8 +70,10 @@ TEST_F(PageAchievementTest, ReachingALevelOffersItsGiftWhichTheUnlockGrants) {
     Achievements::CheckTaskCollectStar(10);
     Open();
     EXPECT_FALSE(GiftOffered());
+    EXPECT_EQ(Find<UIText>(Page()->textLevel)->text, "Beginner") << "no level yet, not \"Level 0\"";
     Claim(0);
     EXPECT_EQ(Modules::expPlayer, 110);
+    EXPECT_EQ(Find<UIText>(Page()->textLevel)->text, "Level 1");
     EXPECT_TRUE(GiftOffered());
     EXPECT_TRUE(DataManager::Instance->BonusAchivement);
     EXPECT_EQ(Find<UIText>(Page()->Popup_Gift + "/Panel/ItemReward/Text")->text, "x5");

@@ -312,6 +312,10 @@ TEST_F(PieceLoaderTest, MalformedPiecesAreRejectedWithTheFileTheObjectAndTheFaul
         {Map(Ground(kFloor) + Objects(R"(<object id="14" type="Enemy" x="0" y="0" width="60" height="60">
                         <properties><property name="enemyType" value="Dragon"/></properties></object>)")),
          "object 14: 'enemyType' is 'Dragon', which is not a kind"},
+        // Found by fuzzing: a kind's name that is not valid UTF-8 once threw while it was reported.
+        {Map(Ground(kFloor) + Objects("<object id=\"19\" type=\"Item\" x=\"0\" y=\"0\" width=\"60\" height=\"60\">"
+                                      "<properties><property name=\"itemType\" value=\"Ban\xff\xfe\"/></properties></object>")),
+         "object 19: 'itemType' is 'Ban"},
         {Map(Ground(kFloor) + Objects(R"(<object id="15" type="Obstacle" x="0" y="0">
                         <properties><property name="obstacleType" value="Rock"/></properties>
                         <polyline points="0,0 100,0"/></object>)")),
@@ -325,6 +329,10 @@ TEST_F(PieceLoaderTest, MalformedPiecesAreRejectedWithTheFileTheObjectAndTheFaul
         {Map(Ground(R"(<object id="17" type="Ground" x="-1e9" y="800">
                         <polygon points="0,0 100,0 100,-100 0,-100"/></object>)")),
          "object 17: reaches (-1e+07, -3)"},
+        // Found by fuzzing: an enemy's circle this wide stopped Box2D on an assertion.
+        {Map(Ground(kFloor) + Objects(R"(<object id="20" type="Enemy" x="7" y="65" width="2222222222222222222222">
+                        <properties><property name="enemyType" value="Mole"/></properties><ellipse/></object>)")),
+         "object 20: reaches (2.22222e+19"},
         {Map(Ground(R"(<object id="18" type="Ground" x="0" y="800">
                         <polygon points=")" + ManyPoints(300) + R"("/></object>)")),
          "object 18: has 300 points; a shape may have at most 256"},

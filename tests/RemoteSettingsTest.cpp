@@ -58,6 +58,7 @@ TEST_F(RemoteSettingsTest, BadAnswersAreReportedAndTheLastGoodValuesHold) {
         {"[40]", 200, "not a JSON object"},
         {R"({"AdCountTime": -5})", 200, "outside 0..3600"},
         {R"({"AdCountTime": 99999999999})", 200, "outside 0..3600"},
+        {R"({"AdCountTime": 18446744073709551615})", 200, "18446744073709551615 is outside 0..3600"},
         {R"({"AdCountTime": "soon"})", 200, "not a whole number"},
         {R"({"AdCountTime": 12.5})", 200, "not a whole number"},
         {"", 500, "500"},

@@ -18,8 +18,6 @@ void ButtonChapter::Awake() {
     if (!levelName) levelName = UI::Find<UIText>(gameObject(), namePath_);
     if (!starContain) starContain = gameObject()->FindChild(starsPath_);
     if (!lock) lock = gameObject()->FindChild(lockPath_);
-    if (!levelNumber)
-        if (GameObject* g = gameObject()->FindChild(numberPath_)) levelNumber = g->GetComponent<UIText>();
     if (!butClick) butClick = GetComponent<UIImage>();
     if (!btnSelectLevel) btnSelectLevel = GetComponent<UIButton>();
 }
@@ -43,10 +41,6 @@ void ButtonChapter::CallStart() {
             }
     }
     if (GameObject* padlock = lock.Get()) padlock->SetActive(stars == -1);
-    if (UIText* number = levelNumber.Get()) {
-        number->SetText(std::to_string(codeLevel));
-        number->gameObject()->SetActive(stars != -1);
-    }
     if (UIImage* face = butClick.Get()) face->SetSprite(stars == -1 ? bgDisable : bgEnable);
 }
 
@@ -59,7 +53,6 @@ void ButtonChapter::ReadFields(const nlohmann::json& j) {
     Fields::Read(j, "levelName", namePath_);
     Fields::Read(j, "starContain", starsPath_);
     Fields::Read(j, "lock", lockPath_);
-    Fields::Read(j, "levelNumber", numberPath_);
     Fields::Read(j, "bgEnable", bgEnable);
     Fields::Read(j, "bgDisable", bgDisable);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// One level of the chapter screen: its caption, up to three stars, open or locked.
+// One level of the chapter screen: its caption ("Level 13", large, the button's one text),
+// up to three stars, open or locked.
 // Pressing it asks the chapter screen to start the level (or to say why it cannot).
 //
-// Data: {"type": "ButtonChapter", "levelName": "Caption", "starContain": "Stars", "lock": "Lock", "levelNumber": "Number",
+// Data: {"type": "ButtonChapter", "levelName": "Caption", "starContain": "Stars", "lock": "Lock",
 //        "bgEnable": "Sprites/UI/level_open.svg", "bgDisable": "Sprites/UI/level_locked.svg"}
 // (child paths below the button; the button's own image shows the background).
 #include <string>
@@ -21,7 +22,6 @@ public:
     Handle<UIText> levelName;
     Handle<GameObject> starContain;  // three star slots; each slot's first child is the filled star
     Handle<GameObject> lock;         // shown on a locked level
-    Handle<UIText> levelNumber;      // the number alone, large, on an open level
     std::string bgEnable = "Sprites/UI/level_open.svg", bgDisable = "Sprites/UI/level_locked.svg";
     Handle<UIImage> butClick;
     Handle<UIButton> btnSelectLevel;
@@ -37,11 +37,10 @@ public:
         map.Remap(levelName);
         map.Remap(starContain);
         map.Remap(lock);
-        map.Remap(levelNumber);
         map.Remap(butClick);
         map.Remap(btnSelectLevel);
     }
 
 private:
-    std::string namePath_ = "Caption", starsPath_ = "Stars", lockPath_ = "Lock", numberPath_ = "Number";
+    std::string namePath_ = "Caption", starsPath_ = "Stars", lockPath_ = "Lock";
 };

@@ -12,12 +12,13 @@ namespace {
 constexpr const char* kLayout = "UI/page_chapter.json";
 
 void BuildChapter(Scene&) {
-    BuildScreenCamera();
+    GameObject* camera = BuildScreenCamera();
     GameObject* holder = GameObject::Create("Chapter");
     holder->SetActive(false);  // bound before anything wakes
     GameObject* root = UI::LoadScreen(kLayout, holder);
     if (!root) return;
     auto* page = root->AddComponent<PageChapter>();
+    page->backdrop = camera;
     page->boxLevelWar = root->FindChild("boxLevelWar");
     page->containLevel = root->FindChild("Page/containLevel");
     page->PanelMask = root->FindChild("PanelMask");

@@ -44,6 +44,7 @@ void BuildMenu(Scene&) {
     page->btnPurchase = UI::Find<UIButton>(root, "Coins/btnPurchase");
     page->btnInvite = UI::Find<UIButton>(root, "btnInvite");
     page->btnGoogleSv = UI::Find<UIButton>(root, "btnGoogleSv");
+    page->btnGoogleLeader = UI::Find<UIButton>(root, "btnGoogleLeader");
     page->bgButtonAchive = UI::Find<UIImage>(root, "AchiveGlow");
     page->notifAchivement = UI::Find<UIImage>(root, "btnAchivement/Badge");
     page->txtTimeCountdownSpin = UI::Find<UIText>(root, "txtTimeCountdownSpin");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/ChapterLook.h"
 #include "core/Modules.h"
 #include "core/NumberFormat.h"
 #include "core/PopupActions.h"
@@ -132,6 +133,7 @@ void PageChapter::FillLevels() {
     }
     if (GameObject* page = contain->parent())
         if (auto* anim = page->GetComponent<UIAnimation>()) anim->Play("TriPlay");
+    ChapterLooks::DressScreenBackdrop(backdrop.Get(), ChapterLooks::OfLevel(per * (pageSelect - 1) + 1));
 }
 
 void PageChapter::ShowItems() {

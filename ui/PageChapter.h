@@ -33,6 +33,7 @@ public:
     std::vector<Handle<GameObject>> ListItem;  // item counters; the second child of each has the label
     Handle<UIText> txtTitle;                   // "CHAPTER n", the page shown
     Handle<UIText> txtCoin;                    // the banana balance
+    Handle<GameObject> backdrop;               // the screen's camera: its pictures wear the page's chapter look
 
     void Awake() override;
     void Start() override;

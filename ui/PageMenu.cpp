@@ -77,6 +77,7 @@ void PageMenu::WireButtons() {
     Wire(btnSpecial, [this] { ButSpeial(); });
     Wire(btnShowPopupFirstRechrage, [this] { ButShowFirstRechage(); });
     Wire(btnWatchAds, [this] { ShowAds(); });
+    Wire(btnGoogleLeader, [this] { ButGoogleLeader(); });
     // The shop shortcuts play no click.
     Wire(btnGoogleSv, [] { LoadingSceneManager::LoadingShopFromAddCoin(PAGE_SHOP::Upgrade); });
     Wire(btnPurchase, [] { LoadingSceneManager::LoadingShopFromAddCoin(PAGE_SHOP::Pack); });

@@ -27,6 +27,7 @@ public:
     Handle<UIButton> btnSetting, btnShop, btnAchivement, btnPlaySellectChapter, btnPlayRunEnless;
     Handle<UIButton> btnSpecial, btnDailyreward, btnLuckySpin, btnWatchAds, btnShowPopupFirstRechrage, btnPurchase,
         btnInvite, btnGoogleSv;
+    Handle<UIButton> btnGoogleLeader;  // the games service's achievements screen
     Handle<UIImage> bgButtonAchive, notifAchivement;
     Handle<UIText> txtTimeCountdownSpin;
     Handle<UIText> txtCoin;  // the banana balance, redrawn when it changes

@@ -294,13 +294,15 @@ void AutoPlayer::Decide(const HeroSample& hero) {
 
     if (gliding_) {
         ++glideFrames_;
+        // A slow finger's press is still on its way: the hero on the ground has not jumped yet.
+        const int lag = skill_ ? skill_->LagFrames() : 0;
         // A hero that took off in Run cannot glide; letting go makes it Jump, and the next
         // press glides.
         if (!finger_.down()) {
             finger_.Press();
             return;
         }
-        if (glideFrames_ > 2 && !hero.grounded && hero.state == "Run") {
+        if (glideFrames_ > 2 + lag && !hero.grounded && hero.state == "Run") {
             finger_.Release();
             return;
         }
@@ -317,7 +319,7 @@ void AutoPlayer::Decide(const HeroSample& hero) {
             canLetGo = LandsSafely(f, letGo, 0, 0, true) || (soon && ReachesGround(f, letGo, Gravity()));
             cornered_ = soon && !canLetGo;
         }
-        canLetGo = canLetGo && glideFrames_ > kGlideMinFrames;
+        canLetGo = canLetGo && glideFrames_ > kGlideMinFrames + lag;
         if (canLetGo) {
             finger_.Release();
             gliding_ = false;

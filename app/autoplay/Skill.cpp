@@ -23,6 +23,10 @@ std::optional<AutoPlaySkill> AutoPlaySkill::Parse(const std::string& text) {
 
 SkillDelay::SkillDelay(const AutoPlaySkill& skill) : skill_(skill), random_(skill.seed * 0x9E3779B97F4A7C15ull + 1) {}
 
+int SkillDelay::LagFrames() const {
+    return static_cast<int>(std::ceil((skill_.reaction + skill_.noise) * kFramesPerSecond));
+}
+
 SkillDelay::Touch& SkillDelay::TouchOf(int pointerId) {
     for (auto& [id, t] : touches_)
         if (id == pointerId) return t;

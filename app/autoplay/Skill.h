@@ -31,6 +31,8 @@ public:
     // `in`: what the bot's fingers do at `frame`; `out` gets what reaches the screen now.
     void Pass(int frame, const std::vector<PointerEvent>& in, std::vector<PointerEvent>& out);
     float Reaction() const { return skill_.reaction; }
+    // Frames a touch may take at the most to reach the screen.
+    int LagFrames() const;
 
 private:
     struct Held { int frame; PointerEvent event; };

@@ -12,6 +12,7 @@ struct Format {
     float length = 0;
     int frequency = 0;
     int channels = 0;
+    AudioClip::Pcm pcm;
 };
 
 uint32_t U32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
@@ -25,7 +26,7 @@ bool ParseWav(const std::vector<unsigned char>& b, Format& f, std::string& why) 
         return false;
     }
     uint32_t byteRate = 0;
-    uint16_t blockAlign = 0;
+    uint16_t blockAlign = 0, tag = 0, bits = 0;
     bool haveFormat = false;
     for (size_t at = 12; at + 8 <= n;) {
         const unsigned char* chunk = b.data() + at;
@@ -33,10 +34,12 @@ bool ParseWav(const std::vector<unsigned char>& b, Format& f, std::string& why) 
         const size_t body = at + 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             if (size < 16 || body + 16 > n) break;
+            tag = U16(b.data() + body);
             f.channels = U16(b.data() + body + 2);
             f.frequency = static_cast<int>(U32(b.data() + body + 4));
             byteRate = U32(b.data() + body + 8);
             blockAlign = U16(b.data() + body + 12);
+            bits = U16(b.data() + body + 14);
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!haveFormat) break;
@@ -45,8 +48,11 @@ bool ParseWav(const std::vector<unsigned char>& b, Format& f, std::string& why) 
                 return false;
             }
             // A cut-off file plays what it has.
-            const size_t bytes = std::min(size, n - body);
-            f.length = static_cast<float>(double(bytes / blockAlign * blockAlign) / byteRate);
+            const size_t bytes = std::min(size, n - body) / blockAlign * blockAlign;
+            f.length = static_cast<float>(double(bytes) / byteRate);
+            // Plain 8- or 16-bit PCM can be played from the file's own bytes.
+            if (tag == 1 && (bits == 8 || bits == 16) && blockAlign == f.channels * bits / 8)
+                f.pcm = {body, bytes, bits};
             return true;
         }
         at = body + size + (size & 1);  // chunks are padded to even sizes
@@ -119,6 +125,7 @@ AudioClipRef AudioClip::FromBytes(const std::string& name, std::vector<unsigned 
     clip->length_ = f.length;
     clip->frequency_ = f.frequency;
     clip->channels_ = f.channels;
+    clip->pcm_ = f.pcm;
     clip->serial_ = C().nextSerial++;
     return clip;
 }

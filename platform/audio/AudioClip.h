@@ -27,6 +27,14 @@ public:
     int channels() const { return channels_; }
     // The file as read; the mixer decodes it when the clip first plays.
     const std::vector<unsigned char>& bytes() const { return bytes_; }
+    // Where a WAV's samples lie in bytes() when they are plain little-endian PCM of 8 or
+    // 16 bits, whole frames only; size 0 for anything else.
+    struct Pcm {
+        size_t offset = 0;
+        size_t size = 0;
+        int bits = 0;
+    };
+    const Pcm& pcm() const { return pcm_; }
     uint64_t serial() const { return serial_; }  // never reused, unlike addresses
 
 private:
@@ -36,6 +44,7 @@ private:
     float length_ = 0;
     int frequency_ = 0;
     int channels_ = 0;
+    Pcm pcm_;
     uint64_t serial_ = 0;
 };
 

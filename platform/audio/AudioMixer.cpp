@@ -1,11 +1,12 @@
-// SDL_mixer back-end. Everything plays as a chunk on its own channel, music too, so
-// volumes, loops and pauses work the same for every sound.
+// SDL_mixer back-end. Everything plays on a channel of its own, music too, so volumes,
+// loops and pauses work the same for every sound.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -16,6 +17,11 @@
 namespace {
 constexpr int kFirstChannels = 32;
 constexpr int kMostChannels = 256;
+// Every sound of the game is mono and the game pans nothing, so the mix is mono too: half
+// the work and half the memory of stereo, and SDL spreads it over the speakers. The rate is
+// the effects' own, so they play straight from their files; music is converted as it plays.
+constexpr int kRate = 44100;
+constexpr int kChannels = 1;
 
 class MixerBackend final : public AudioBackend {
 public:
@@ -23,6 +29,7 @@ public:
         if (!open_) return;
         Mix_HaltChannel(-1);
         for (auto& [serial, chunk] : chunks_) Mix_FreeChunk(chunk);
+        Mix_FreeChunk(silence_);
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -34,13 +41,18 @@ public:
             return false;
         }
         Mix_Init(MIX_INIT_OGG);  // without it Ogg clips fail alone, at their first play
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        // No changes allowed: SDL converts to whatever the device wants, so the mix is always
+        // in this format and clips in it need no copy.
+        if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, 1024, nullptr, 0) != 0) {
             Log::Info(std::string("audio: the sound device did not open (") + Mix_GetError() + "); playing silently");
             Mix_Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
+        Mix_QuerySpec(&freq_, &format_, &channels_);
+        silence_ = Mix_QuickLoad_RAW(silentSamples_, sizeof silentSamples_);
         owner_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+        streamed_.assign(owner_.size(), 0);
         open_ = true;
         return true;
     }
@@ -48,27 +60,30 @@ public:
     const char* Name() const override { return "SDL_mixer"; }
 
     void Start(AudioVoice& v, float heard) override {
-        Mix_Chunk* chunk = ChunkFor(*v.clip);
-        if (!chunk) return;
+        const AudioClip& clip = *v.clip;
+        const bool stream = !InDeviceFormat(clip) && CanStream(clip);
+        Mix_Chunk* chunk = stream ? nullptr : ChunkFor(clip);
+        if (!stream && !chunk) return;
         const int channel = FreeChannel();
         if (channel < 0) {
-            Log::Error("audio: every channel is busy; " + v.clip->name() + " is not heard");
+            Log::Error("audio: every channel is busy; " + clip.name() + " is not heard");
             return;
         }
         // Volume first, so the opening samples are not heard at the channel's old level.
         Mix_Volume(channel, Level(heard));
-        if (Mix_PlayChannel(channel, chunk, v.loop ? -1 : 0) < 0) {
-            Log::Error("audio: " + v.clip->name() + " did not start: " + Mix_GetError());
+        const bool started = stream ? StartStream(channel, clip, v.loop) : Mix_PlayChannel(channel, chunk, v.loop ? -1 : 0) >= 0;
+        if (!started) {
+            Log::Error("audio: " + clip.name() + " did not start: " + Mix_GetError());
             return;
         }
         v.channel = channel;
         owner_[static_cast<size_t>(channel)] = v.id;
+        streamed_[static_cast<size_t>(channel)] = stream ? clip.serial() : 0;
     }
 
     void Stop(AudioVoice& v) override {
         if (!Owns(v)) return;
-        Mix_HaltChannel(v.channel);
-        owner_[static_cast<size_t>(v.channel)] = 0;
+        Halt(v.channel);
         v.channel = -1;
     }
 
@@ -83,20 +98,24 @@ public:
     }
 
     void Release(uint64_t serial) override {
+        // A channel still reading the clip must let go first.
         auto it = chunks_.find(serial);
-        if (it == chunks_.end()) return;
-        // A channel still reading it must let go first.
         for (int c = 0; c < static_cast<int>(owner_.size()); ++c)
-            if (Mix_GetChunk(c) == it->second) {
-                Mix_HaltChannel(c);
-                owner_[static_cast<size_t>(c)] = 0;
-            }
+            if (streamed_[static_cast<size_t>(c)] == serial || (it != chunks_.end() && Mix_GetChunk(c) == it->second))
+                Halt(c);
+        if (it == chunks_.end()) return;
         Mix_FreeChunk(it->second);
         chunks_.erase(it);
     }
 
 private:
     static int Level(float heard) { return static_cast<int>(std::lround(heard * MIX_MAX_VOLUME)); }
+
+    void Halt(int channel) {
+        Mix_HaltChannel(channel);  // a stream's converter goes with it (StreamDone)
+        owner_[static_cast<size_t>(channel)] = 0;
+        streamed_[static_cast<size_t>(channel)] = 0;
+    }
 
     // The channel may have finished on its own and been given to a later sound.
     bool Owns(const AudioVoice& v) const {
@@ -110,15 +129,28 @@ private:
         const int had = static_cast<int>(owner_.size());
         if (had >= kMostChannels) return -1;
         owner_.resize(static_cast<size_t>(Mix_AllocateChannels(std::min(had * 2, kMostChannels))), 0);
+        streamed_.resize(owner_.size(), 0);
         return static_cast<int>(owner_.size()) > had ? had : -1;
     }
 
+    bool InDeviceFormat(const AudioClip& clip) const {
+        const auto& pcm = clip.pcm();
+        return pcm.size > 0 && clip.frequency() == freq_ && clip.channels() == channels_ &&
+               format_ == (pcm.bits == 16 ? AUDIO_S16LSB : AUDIO_U8);
+    }
+
+    // A clip in the device's format plays from the file's own bytes; anything that is
+    // neither that nor streamable PCM (Ogg, compressed WAV) the mixer decodes whole.
     Mix_Chunk* ChunkFor(const AudioClip& clip) {
         if (auto it = chunks_.find(clip.serial()); it != chunks_.end()) return it->second;
         if (failed_.count(clip.serial())) return nullptr;
         const auto& bytes = clip.bytes();
-        Mix_Chunk* chunk = WavChunk(bytes);
-        if (!chunk) {
+        Mix_Chunk* chunk = nullptr;
+        if (InDeviceFormat(clip)) {
+            // Not owned (allocated stays 0): the clip's bytes outlive it, as ~AudioClip releases it first.
+            chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(bytes.data() + clip.pcm().offset),
+                                      static_cast<Uint32>(clip.pcm().size));
+        } else {
             SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
             chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
             if (chunk) Shrink(*chunk);
@@ -133,85 +165,6 @@ private:
         return chunk;
     }
 
-    // A WAV converted to the device's format piece by piece into a buffer of exactly its
-    // size. The mixer's own loader converts in one buffer several times larger than the
-    // sound (four times for a mono 22 kHz loop) and keeps all of it: tens of megabytes per
-    // music loop. Null when the bytes are not a WAV SDL reads (the mixer's loader then tries).
-    Mix_Chunk* WavChunk(const std::vector<unsigned char>& bytes) {
-        int freq = 0, channels = 0;
-        Uint16 format = 0;
-        if (!Mix_QuerySpec(&freq, &format, &channels)) return nullptr;
-        SDL_AudioSpec spec;
-        Uint8* raw = nullptr;
-        Uint32 rawLen = 0;
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &raw, &rawLen)) return nullptr;
-        SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, format,
-                                                     static_cast<Uint8>(channels), freq);
-        if (!stream || spec.channels == 0 || spec.freq <= 0) {
-            if (stream) SDL_FreeAudioStream(stream);
-            SDL_FreeWAV(raw);
-            return nullptr;
-        }
-        const int inFrame = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
-        const int outFrame = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
-        // Written straight into the chunk's buffer, sized from the rate ratio and grown if short.
-        size_t capacity = static_cast<size_t>(static_cast<double>(rawLen / inFrame) * freq / spec.freq + 256) * outFrame;
-        size_t used = 0;
-        auto* buffer = static_cast<Uint8*>(SDL_malloc(capacity));
-        bool ok = buffer != nullptr;
-        // The stream holds back the last few frames for its resampler until it sees what
-        // follows; silence after the end brings them out, and the sound is cut to its length.
-        const size_t inFrames = rawLen / static_cast<Uint32>(inFrame);
-        const size_t want = static_cast<size_t>(std::ceil(static_cast<double>(inFrames) * freq / spec.freq)) * outFrame;
-        std::vector<Uint8> silence(static_cast<size_t>(4096 * inFrame), spec.format == AUDIO_U8 ? 0x80 : 0);
-        const auto drain = [&] {
-            for (int ready; ok && (ready = SDL_AudioStreamAvailable(stream)) > 0;) {
-                if (used + static_cast<size_t>(ready) > capacity) {
-                    capacity = std::max(capacity + capacity / 4, used + static_cast<size_t>(ready));
-                    auto* grown = static_cast<Uint8*>(SDL_realloc(buffer, capacity));
-                    if (!grown) {
-                        ok = false;
-                        break;
-                    }
-                    buffer = grown;
-                }
-                const int got = SDL_AudioStreamGet(stream, buffer + used, ready);
-                ok = got >= 0;
-                used += static_cast<size_t>(std::max(got, 0));
-            }
-        };
-        constexpr Uint32 kPiece = 64 * 1024;
-        for (Uint32 at = 0; ok && at < rawLen; at += kPiece) {
-            ok = SDL_AudioStreamPut(stream, raw + at, static_cast<int>(std::min(kPiece, rawLen - at))) == 0;
-            drain();
-        }
-        for (int pad = 0; ok && used < want && pad < 8; ++pad) {
-            ok = SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silence.size())) == 0;
-            drain();
-        }
-        if (ok && used < want) {
-            ok = SDL_AudioStreamFlush(stream) == 0;
-            drain();
-        }
-        used = std::min(used, want);
-        SDL_FreeAudioStream(stream);
-        SDL_FreeWAV(raw);
-        used -= used % static_cast<size_t>(outFrame);
-        if (!ok || used == 0) {
-            SDL_free(buffer);
-            return nullptr;
-        }
-        if (auto* exact = static_cast<Uint8*>(SDL_realloc(buffer, used))) buffer = exact;
-        Mix_Chunk* chunk = Mix_QuickLoad_RAW(buffer, static_cast<Uint32>(used));
-        if (!chunk) {
-            SDL_free(buffer);
-            return nullptr;
-        }
-        chunk->allocated = 1;  // the chunk owns the buffer: Mix_FreeChunk frees it
-        return chunk;
-    }
-
     // Gives back what the mixer's loader allocated beyond the sound.
     static void Shrink(Mix_Chunk& chunk) {
         if (!chunk.allocated || chunk.alen == 0) return;
@@ -222,9 +175,74 @@ private:
         }
     }
 
+    // PCM in another format is converted a piece at a time as the mixer asks for it, so
+    // only the file stays in memory, never the whole sound at the device's rate (a chapter's
+    // music loop would take twice its file, and converting it at once stalls a frame). The
+    // channel plays a looping silent chunk whose samples an effect replaces with the clip's;
+    // a loop wraps inside the converter, so it joins without a seam. Pause, volume and halt
+    // work on the channel as for any chunk.
+    struct Stream {
+        const Uint8* data = nullptr;
+        size_t size = 0, at = 0;
+        bool loop = false, flushed = false;
+        SDL_AudioStream* converter = nullptr;
+        ~Stream() {
+            if (converter) SDL_FreeAudioStream(converter);
+        }
+    };
+
+    // On the audio thread, with the device locked.
+    static void SDLCALL StreamSamples(int, void* out, int len, void* arg) {
+        auto& s = *static_cast<Stream*>(arg);
+        constexpr size_t kPiece = 16 * 1024;
+        while (SDL_AudioStreamAvailable(s.converter) < len) {
+            if (s.at == s.size && s.loop) s.at = 0;
+            if (s.at < s.size) {
+                const size_t n = std::min(kPiece, s.size - s.at);
+                if (SDL_AudioStreamPut(s.converter, s.data + s.at, static_cast<int>(n)) != 0) break;
+                s.at += n;
+            } else {
+                // The end of a clip that does not loop: out with what the resampler holds back.
+                if (!s.flushed) SDL_AudioStreamFlush(s.converter);
+                s.flushed = true;
+                break;
+            }
+        }
+        const int got = std::max(SDL_AudioStreamGet(s.converter, out, len), 0);
+        std::memset(static_cast<Uint8*>(out) + got, 0, static_cast<size_t>(len - got));
+    }
+    static void SDLCALL StreamDone(int, void* arg) { delete static_cast<Stream*>(arg); }
+
+    bool CanStream(const AudioClip& clip) const {
+        return clip.pcm().size > 0 && clip.channels() <= 8 && format_ == AUDIO_S16SYS;
+    }
+
+    // Begins `clip` on `channel` through a converter; false (nothing started) if SDL refuses.
+    bool StartStream(int channel, const AudioClip& clip, bool loop) {
+        auto s = std::make_unique<Stream>();
+        s->data = clip.bytes().data() + clip.pcm().offset;
+        s->size = clip.pcm().size;
+        s->loop = loop;
+        s->converter = SDL_NewAudioStream(clip.pcm().bits == 16 ? AUDIO_S16LSB : AUDIO_U8,
+                                          static_cast<Uint8>(clip.channels()), clip.frequency(), format_,
+                                          static_cast<Uint8>(channels_), freq_);
+        if (!s->converter) return false;
+        // Registered before the channel starts, so its very first samples are the clip's.
+        if (!Mix_RegisterEffect(channel, StreamSamples, StreamDone, s.get())) return false;
+        s.release();  // StreamDone frees it when the channel stops
+        if (Mix_PlayChannel(channel, silence_, -1) >= 0) return true;
+        Mix_UnregisterEffect(channel, StreamSamples);  // which calls StreamDone
+        return false;
+    }
+
     std::unordered_map<uint64_t, Mix_Chunk*> chunks_;
     std::unordered_set<uint64_t> failed_;
-    std::vector<uint64_t> owner_;  // voice id per channel, 0 when free
+    std::vector<uint64_t> owner_;     // voice id per channel, 0 when free
+    std::vector<uint64_t> streamed_;  // the clip a channel converts as it plays, 0 for none
+    Mix_Chunk* silence_ = nullptr;
+    Uint8 silentSamples_[8192] = {};
+    int freq_ = 0, channels_ = 0;
+    Uint16 format_ = 0;
     bool open_ = false;
 };
 }  // namespace

@@ -8,7 +8,83 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/render/Occlusion.h"
 #include "platform/render/Texture.h"
+
+// One back-end call kept while replaying, with the texture state it is made with.
+struct BackEndCopy {
+    enum class Kind : uint8_t { Copy, Clear, Rect, Line } kind = Kind::Copy;
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{};
+    SDL_FRect dst{};  // Line: from (x, y) to (w, h)
+    double angle = 0;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_Color color{255, 255, 255, 255};  // a copy's colour and alpha mods; else the draw colour
+    bool opaque = false;  // every pixel written fully opaque
+    bool filled = false;
+};
+
+namespace {
+// The back-end call of one kept copy, or of the part `to` of it (texels one to one on pixels).
+void Issue(SDL_Renderer* renderer, const BackEndCopy& c, const SDL_Rect& src, const SDL_FRect& dst) {
+    SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(c.texture, c.color.a);
+    SDL_SetTextureBlendMode(c.texture, c.blend);
+    if (c.angle == 0 && c.flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer, c.texture, &src, &dst);
+    else SDL_RenderCopyExF(renderer, c.texture, &src, &dst, c.angle, nullptr, c.flip);
+}
+
+void IssueOther(SDL_Renderer* renderer, const BackEndCopy& c) {
+    SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+    switch (c.kind) {
+        case BackEndCopy::Kind::Clear: SDL_RenderClear(renderer); break;
+        case BackEndCopy::Kind::Rect:
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            if (c.filled) SDL_RenderFillRectF(renderer, &c.dst);
+            else SDL_RenderDrawRectF(renderer, &c.dst);
+            break;
+        case BackEndCopy::Kind::Line:
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            SDL_RenderDrawLineF(renderer, c.dst.x, c.dst.y, c.dst.w, c.dst.h);
+            break;
+        case BackEndCopy::Kind::Copy: break;
+    }
+}
+
+bool Whole(float v) { return v == std::floor(v) && std::fabs(v) < (1 << 24); }
+
+// How the hiding pass sees a kept call.
+CoverCopy CoverOf(const BackEndCopy& c, int width, int height) {
+    CoverCopy out;
+    switch (c.kind) {
+        case BackEndCopy::Kind::Clear:
+            out.box = {0, 0, width, height};
+            out.opaque = true;
+            return out;
+        case BackEndCopy::Kind::Rect:
+        case BackEndCopy::Kind::Line: out.keep = true; return out;
+        case BackEndCopy::Kind::Copy: break;
+    }
+    const SDL_FRect& d = c.dst;
+    if (c.angle != 0) {
+        // Turned about its centre: everything it may touch is within its diagonal.
+        const float reach = 0.5f * std::sqrt(d.w * d.w + d.h * d.h) + 1;
+        const float cx = d.x + d.w / 2, cy = d.y + d.h / 2;
+        out.box = {static_cast<int>(std::floor(cx - reach)), static_cast<int>(std::floor(cy - reach)),
+                   static_cast<int>(std::ceil(cx + reach)), static_cast<int>(std::ceil(cy + reach))};
+        return out;
+    }
+    const bool exact = Whole(d.x) && Whole(d.y) && Whole(d.w) && Whole(d.h);
+    // A rectangle off whole pixels may touch every pixel it reaches into.
+    out.box = {static_cast<int>(std::floor(d.x)) - (exact ? 0 : 1), static_cast<int>(std::floor(d.y)) - (exact ? 0 : 1),
+               static_cast<int>(std::ceil(d.x + d.w)) + (exact ? 0 : 1),
+               static_cast<int>(std::ceil(d.y + d.h)) + (exact ? 0 : 1)};
+    out.opaque = exact && c.opaque && c.color.a == 255;
+    out.divisible = exact && c.src.w == static_cast<int>(d.w) && c.src.h == static_cast<int>(d.h);
+    return out;
+}
+}  // namespace
 
 namespace {
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
@@ -38,31 +114,31 @@ void Split(float start, float length, int texels, bool downward, std::vector<Spa
     }
 }
 
-// A copy of `src` to `dst` region by region (see InkRegion); returns the copies made.
-// Opaque regions need no blending unless the whole draw is see-through (`solid` false).
-// Scaled, a region's edges map through the same scale, so regions that meet still meet.
-int CopyInkOnly(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst,
-                const std::vector<InkRegion>& regions, bool solid) {
+// A copy of `src` to `dst` region by region (see InkRegion), each through `copy(from, to,
+// blend, opaque)`. Opaque regions need no blending unless the whole draw is see-through
+// (`solid` false). Scaled, a region's edges map through the same scale, so regions that
+// meet still meet.
+template <class CopyFn>
+void CopyInkOnly(const SDL_Rect& src, const SDL_Rect& dst, const std::vector<InkRegion>& regions, bool solid,
+                 CopyFn copy) {
     const bool same = dst.w == src.w && dst.h == src.h;
     const float sx = static_cast<float>(dst.w) / src.w, sy = static_cast<float>(dst.h) / src.h;
-    int copies = 0;
     for (const InkRegion& r : regions) {
         const int x0 = std::max(r.x0, src.x), x1 = std::min(r.x1, src.x + src.w);
         const int y0 = std::max(r.y0, src.y), y1 = std::min(r.y1, src.y + src.h);
         if (x1 <= x0 || y1 <= y0) continue;
-        SDL_SetTextureBlendMode(tex, r.opaque && solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const bool opaque = r.opaque && solid;
         const SDL_Rect from{x0, y0, x1 - x0, y1 - y0};
         if (same) {
-            const SDL_Rect to{dst.x + x0 - src.x, dst.y + y0 - src.y, x1 - x0, y1 - y0};
-            SDL_RenderCopy(renderer, tex, &from, &to);
+            const SDL_FRect to{static_cast<float>(dst.x + x0 - src.x), static_cast<float>(dst.y + y0 - src.y),
+                               static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
+            copy(from, to, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, opaque);
         } else {
             const float left = dst.x + (x0 - src.x) * sx, top = dst.y + (y0 - src.y) * sy;
             const SDL_FRect to{left, top, dst.x + (x1 - src.x) * sx - left, dst.y + (y1 - src.y) * sy - top};
-            SDL_RenderCopyF(renderer, tex, &from, &to);
+            copy(from, to, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, opaque);
         }
-        ++copies;
     }
-    return copies;
 }
 
 // A piece's pixel interval along one axis, [lo, hi).
@@ -130,6 +206,9 @@ bool DrawCommand::operator==(const DrawCommand& o) const {
 void RenderContext::Replay(const std::vector<DrawCommand>& commands) {
     std::vector<DrawCommand>* recording = recording_;
     recording_ = nullptr;
+    static thread_local std::vector<BackEndCopy> kept;
+    kept.clear();
+    batch_ = &kept;
     for (const DrawCommand& c : commands) {
         switch (c.kind) {
             case DrawCommand::Kind::Texture: DrawTexturePixels(c.texture, c.toPixel, c.draw); break;
@@ -138,6 +217,8 @@ void RenderContext::Replay(const std::vector<DrawCommand>& commands) {
             case DrawCommand::Kind::Clear: Clear(c.color); break;
         }
     }
+    Flush();
+    batch_ = nullptr;
     recording_ = recording;
 }
 
@@ -154,8 +235,11 @@ void RenderContext::Clear(Color c) {
         d.color = c;
         return;
     }
-    SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), 255);
-    SDL_RenderClear(renderer_);
+    BackEndCopy k;
+    k.kind = BackEndCopy::Kind::Clear;
+    k.color = {Channel(c.r), Channel(c.g), Channel(c.b), 255};
+    if (batch_) batch_->push_back(k);
+    else IssueOther(renderer_, k);
 }
 
 void RenderContext::DrawTexture(Texture* texture, const Affine2D& world, const TextureDraw& draw) {
@@ -232,14 +316,12 @@ void RenderContext::DrawTexturePixels(Texture* texture, const Affine2D& localToP
         return;
     }
 
-    SDL_SetTextureColorMod(tex, Channel(d.tint.r), Channel(d.tint.g), Channel(d.tint.b));
-    SDL_SetTextureAlphaMod(tex, Channel(d.tint.a));
     // Opaque pictures drawn fully opaque and upright need no blending: a plain copy. Turned,
     // the corners around the picture must stay clear, not black.
     const bool solid = d.tint.a >= 1;
-    const SDL_BlendMode blend =
-        texture->isOpaque() && solid && axisAligned ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    SDL_SetTextureBlendMode(tex, blend);
+    const bool opaque = texture->isOpaque() && solid && axisAligned;
+    const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    look_ = {Channel(d.tint.r), Channel(d.tint.g), Channel(d.tint.b), Channel(d.tint.a)};
     // Only the picture's ink is drawn: clear parts are skipped and opaque ones copied
     // plainly, which is most of what a backdrop layer costs.
     const std::vector<InkRegion>* ink = !texture->isOpaque() ? texture->RegionsOf(tex) : nullptr;
@@ -264,15 +346,15 @@ void RenderContext::DrawTexturePixels(Texture* texture, const Affine2D& localToP
                 // Large pictures with clear parts are drawn by their inked regions alone (on any
                 // back-end: a GPU emulated on the CPU pays for every covered pixel too).
                 if (ink && flip == SDL_FLIP_NONE && (software_ || src.w * src.h >= kInkAreaOnGpu)) {
-                    stats_.copies += CopyInkOnly(renderer_, tex, src, dst, *ink, solid);
-                    // The region copies change the texture's blend mode; the next span of this
-                    // draw may be a plain copy, whose clear parts must not come out black.
-                    SDL_SetTextureBlendMode(tex, blend);
+                    CopyInkOnly(src, dst, *ink, solid, [&](const SDL_Rect& from, const SDL_FRect& to, SDL_BlendMode mode,
+                                                           bool opaqueRegion) {
+                        Copy(tex, from, to, 0, SDL_FLIP_NONE, mode, opaqueRegion);
+                    });
                     continue;
                 }
-                if (flip == SDL_FLIP_NONE) SDL_RenderCopy(renderer_, tex, &src, &dst);
-                else SDL_RenderCopyEx(renderer_, tex, &src, &dst, 0, nullptr, flip);
-                ++stats_.copies;
+                const SDL_FRect to{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
+                                   static_cast<float>(dst.h)};
+                Copy(tex, src, to, 0, flip, blend, opaque);
             }
         }
         return;
@@ -287,10 +369,65 @@ void RenderContext::DrawTexturePixels(Texture* texture, const Affine2D& localToP
             const float reach = 0.5f * std::sqrt(pw * pw + ph * ph);
             if (c.x + reach < 0 || c.y + reach < 0 || c.x - reach > width_ || c.y - reach > height_) continue;
             const SDL_FRect dst{c.x - std::fabs(pw) / 2, c.y - std::fabs(ph) / 2, std::fabs(pw), std::fabs(ph)};
-            SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, flip);
+            Copy(tex, src, dst, angle, flip, blend, false);
+        }
+    }
+}
+
+
+void RenderContext::Copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, double angle, int flip,
+                         int blend, bool opaque) {
+    BackEndCopy c;
+    c.texture = tex;
+    c.src = src;
+    c.dst = dst;
+    c.angle = angle;
+    c.flip = static_cast<SDL_RendererFlip>(flip);
+    c.blend = static_cast<SDL_BlendMode>(blend);
+    c.color = {look_.r, look_.g, look_.b, look_.a};
+    c.opaque = opaque;
+    if (batch_) {
+        batch_->push_back(c);
+        return;
+    }
+    Issue(renderer_, c, src, dst);
+    ++stats_.copies;
+}
+
+void RenderContext::Flush() {
+    std::vector<BackEndCopy>& kept = *batch_;
+    static thread_local std::vector<CoverCopy> covers;
+    static thread_local std::vector<VisibleCopy> visible;
+    static thread_local std::vector<PixelBox> parts;
+    covers.clear();
+    for (const BackEndCopy& c : kept) covers.push_back(CoverOf(c, width_, height_));
+    Occlusion::Hide(covers, visible, parts);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const BackEndCopy& c = kept[i];
+        const VisibleCopy& v = visible[i];
+        if (c.kind != BackEndCopy::Kind::Copy) {
+            if (v.whole) IssueOther(renderer_, c);
+            continue;
+        }
+        if (v.whole) {
+            Issue(renderer_, c, c.src, c.dst);
+            ++stats_.copies;
+            continue;
+        }
+        // Parts of a copy whose texels lie one to one on its pixels (mirrored if it is flipped).
+        const PixelBox& box = covers[i].box;
+        for (int k = v.first; k < v.first + v.count; ++k) {
+            const PixelBox& p = parts[k];
+            const int dx = c.flip & SDL_FLIP_HORIZONTAL ? box.x1 - p.x1 : p.x0 - box.x0;
+            const int dy = c.flip & SDL_FLIP_VERTICAL ? box.y1 - p.y1 : p.y0 - box.y0;
+            const SDL_Rect src{c.src.x + dx, c.src.y + dy, p.x1 - p.x0, p.y1 - p.y0};
+            const SDL_FRect dst{static_cast<float>(p.x0), static_cast<float>(p.y0), static_cast<float>(p.x1 - p.x0),
+                                static_cast<float>(p.y1 - p.y0)};
+            Issue(renderer_, c, src, dst);
             ++stats_.copies;
         }
     }
+    kept.clear();
 }
 
 void RenderContext::DrawRect(Rect r, Color c, bool filled) {
@@ -303,11 +440,13 @@ void RenderContext::DrawRect(Rect r, Color c, bool filled) {
         return;
     }
     const Vector2 a = WorldToPixel({r.x, r.y}), b = WorldToPixel({r.x + r.width, r.y + r.height});
-    const SDL_FRect px{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
-    if (filled) SDL_RenderFillRectF(renderer_, &px);
-    else SDL_RenderDrawRectF(renderer_, &px);
+    BackEndCopy k;
+    k.kind = BackEndCopy::Kind::Rect;
+    k.dst = {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    k.color = {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+    k.filled = filled;
+    if (batch_) batch_->push_back(k);
+    else IssueOther(renderer_, k);
 }
 
 void RenderContext::DrawLine(Vector2 from, Vector2 to, Color c) {
@@ -320,7 +459,10 @@ void RenderContext::DrawLine(Vector2 from, Vector2 to, Color c) {
         return;
     }
     const Vector2 a = WorldToPixel(from), b = WorldToPixel(to);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
-    SDL_RenderDrawLineF(renderer_, a.x, a.y, b.x, b.y);
+    BackEndCopy k;
+    k.kind = BackEndCopy::Kind::Line;
+    k.dst = {a.x, a.y, b.x, b.y};
+    k.color = {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+    if (batch_) batch_->push_back(k);
+    else IssueOther(renderer_, k);
 }

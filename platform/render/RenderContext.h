@@ -8,8 +8,12 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
+struct SDL_Rect;
+struct SDL_FRect;
 struct SDL_Renderer;
+struct SDL_Texture;
 class Texture;
+struct BackEndCopy;
 
 // How a texture covers a quad. `uv` picks the part of the texture, in repeats with
 // v up: {0, 0, 1, 1} is the picture once, {0.25, 0, 3, 1} repeats it three times
@@ -62,6 +66,7 @@ public:
 
     // While `into` is set, drawing calls are appended to it instead of drawn; Replay draws them.
     void Record(std::vector<DrawCommand>* into) { recording_ = into; }
+    // Draws the calls, leaving out what later opaque copies hide (see Occlusion.h).
     void Replay(const std::vector<DrawCommand>& commands);
 
     RenderStats& stats() { return stats_; }
@@ -78,4 +83,15 @@ private:
     Affine2D worldToPixel_;
     RenderStats stats_;
     std::vector<DrawCommand>* recording_ = nullptr;
+    std::vector<BackEndCopy>* batch_ = nullptr;  // while replaying: copies kept until Flush
+
+    struct Look {
+        uint8_t r = 255, g = 255, b = 255, a = 255;
+    };
+    Look look_;  // colour and alpha mods of the texture being drawn
+    // A copy of `src` to `dst` turned by `angle` and mirrored by `flip` (SDL_RendererFlip);
+    // `opaque`: every pixel it writes is fully opaque.
+    void Copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, double angle, int flip, int blend,
+              bool opaque);
+    void Flush();
 };

@@ -47,10 +47,26 @@ SDL_Color ToSDL(Color c, float alpha) {
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)};
 }
 
-bool UprightSize(const Affine2D& m, Rect local, int& w, int& h) {
+namespace {
+// The pixels an upright quad covers: edges on whole pixels, so parts that meet (a 9-slice's)
+// share them with no seam between.
+SDL_FRect UprightPixels(const Affine2D& toScreen, Rect local, int screenHeight) {
+    const Vector2 lo = toScreen.Apply({local.x, local.y});
+    const Vector2 hi = toScreen.Apply({local.x + local.width, local.y + local.height});
+    const float x0 = std::round(lo.x), x1 = std::round(hi.x);
+    const float y0 = std::round(static_cast<float>(screenHeight) - hi.y);
+    const float y1 = std::round(static_cast<float>(screenHeight) - lo.y);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+bool UprightSize(const Affine2D& m, Rect local, int screenHeight, int& w, int& h) {
     if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return false;
-    w = static_cast<int>(std::lround(local.width * m.a));
-    h = static_cast<int>(std::lround(local.height * m.d));
+    // The size Quad draws it at: rounding the size instead of the edges is a pixel off for
+    // about half the positions, and then every frame is a rescale.
+    const SDL_FRect px = UprightPixels(m, local, screenHeight);
+    w = static_cast<int>(px.w);
+    h = static_cast<int>(px.h);
     return w > 0 && h > 0;
 }
 
@@ -62,7 +78,7 @@ void SpriteQuad(const UIDrawContext& ctx, const std::string& name, SDL_Texture* 
     auto U = [&](float f) { return u0 + (u1 - u0) * f; };
     auto V = [&](float f) { return v1 + (v0 - v1) * f; };
     int w = 0, h = 0, tw = 0, th = 0;
-    if (!ctx.software || !texture || color.a == 0 || !UprightSize(toScreen, whole, w, h) ||
+    if (!ctx.software || !texture || color.a == 0 || !UprightSize(toScreen, whole, ctx.height, w, h) ||
         SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) {
         Quad(ctx, texture, toScreen, part, U(crop.x), V(crop.y + crop.height), U(crop.x + crop.width), V(crop.y), color);
         return;
@@ -112,12 +128,7 @@ void Quad(const UIDrawContext& ctx, SDL_Texture* texture, const Affine2D& toScre
     // Most widgets are upright rectangles: a plain copy is many times cheaper than
     // triangles on the software renderer of headless runs, and no dearer elsewhere.
     if (toScreen.b == 0 && toScreen.c == 0 && toScreen.a > 0 && toScreen.d > 0) {
-        const Vector2 lo = toScreen.Apply({local.x, local.y});
-        const Vector2 hi = toScreen.Apply({local.x + local.width, local.y + local.height});
-        // Edges on whole pixels, so parts that meet (a 9-slice's) share them with no seam between.
-        const float x0 = std::round(lo.x), x1 = std::round(hi.x);
-        const float y0 = std::round(static_cast<float>(ctx.height) - hi.y), y1 = std::round(static_cast<float>(ctx.height) - lo.y);
-        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        const SDL_FRect dst = UprightPixels(toScreen, local, ctx.height);
         if (dst.w <= 0 || dst.h <= 0) return;
         if (!texture) {
             SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);

@@ -62,8 +62,9 @@ private:
 
 namespace UIDraw {
 SDL_Color ToSDL(Color c, float alpha);
-// Pixel size of `local` through an upright `toScreen`; false when it is turned, flipped or empty.
-bool UprightSize(const Affine2D& toScreen, Rect local, int& w, int& h);
+// Pixel size Quad draws `local` at through an upright `toScreen` on a screen `screenHeight`
+// pixels high; false when it is turned, flipped or empty.
+bool UprightSize(const Affine2D& toScreen, Rect local, int screenHeight, int& w, int& h);
 // Triangles given by `indices` into `positions` / `uvs` (uvs may be null without a texture).
 void Triangles(const UIDrawContext& ctx, SDL_Texture* texture, const Affine2D& toScreen, const Vector2* positions,
                const Vector2* uvs, int vertexCount, const int* indices, int indexCount, SDL_Color color);

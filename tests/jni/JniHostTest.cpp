@@ -144,4 +144,22 @@ TEST_F(JniHostTest, AMissingPlayerClassOrFieldIsNamed) {
         EXPECT_TRUE(log.Contains(c.cls)) << c.cls;
     }
 }
+
+TEST_F(JniHostTest, LoadingTheLibraryKeepsTheVmAndLeavesNoJavaExceptionWithoutThePlayerClass) {
+    // This JVM has no engine player class, as an app built without it would not.
+    LogCapture log;
+    const jint version = JNI_OnLoad(vm, nullptr);
+    EXPECT_GE(version, JNI_VERSION_1_6);
+    EXPECT_FALSE(env->ExceptionCheck()) << "a pending exception makes System.loadLibrary fail";
+    EXPECT_EQ(AndroidJavaVM(), vm);
+    EXPECT_TRUE(log.Contains("com/zumbora/engine/ZumboraPlayer"));
+    AdsManager::LogEvent("nowhere");
+    EXPECT_TRUE(Calls().empty());
+
+    // A thread of the game's own reaches Java through the kept VM.
+    InstallAndroidHost(AndroidJavaVM(), TestPlayer());
+    std::thread worker([] { AdsManager::LogEvent("from the game thread"); });
+    worker.join();
+    EXPECT_EQ(Calls(), std::vector<std::u16string>{u"l:from_the_game_thread"});
+}
 }  // namespace

@@ -116,7 +116,19 @@ bool JniHostActivity::l(const std::string& event) {
     return reached;
 }
 
-void InstallAndroidHost(JavaVM* vm) {
-    auto host = std::make_unique<JniHostActivity>(vm);
+namespace {
+JavaVM* loadedVm = nullptr;
+}  // namespace
+
+void InstallAndroidHost(JavaVM* vm, JniHostOptions options) {
+    auto host = std::make_unique<JniHostActivity>(vm, std::move(options));
     if (host->ok()) Services::InstallHost(std::move(host));
+}
+
+JavaVM* AndroidJavaVM() { return loadedVm; }
+
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+    loadedVm = vm;
+    InstallAndroidHost(vm);
+    return JNI_VERSION_1_6;
 }

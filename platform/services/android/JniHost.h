@@ -48,4 +48,13 @@ private:
 };
 
 // Android start-up: installs the JNI host activity as the game's host.
-void InstallAndroidHost(JavaVM* vm);
+void InstallAndroidHost(JavaVM* vm, JniHostOptions options = {});
+
+// The VM the library was loaded into (JNI_OnLoad keeps it); null before that. Threads the
+// game starts itself reach Java through it.
+JavaVM* AndroidJavaVM();
+
+// Java's System.loadLibrary calls this on the loading thread, the one place a native
+// thread's FindClass still sees the app's own classes: it keeps the VM and installs the
+// host activity. It never leaves a Java exception pending (that would fail the load).
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);

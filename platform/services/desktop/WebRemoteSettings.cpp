@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/data/Fields.h"
 #include "platform/engine/Log.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -49,14 +50,14 @@ bool WebRemoteSettings::Apply(const std::string& text, const std::string& where,
     for (const auto& [name, value] : doc.items()) {
         const auto bounds = KnownBounds().find(name);
         if (value.is_number_integer()) {
-            const long long v = value.get<long long>();
+            int v = 0;
             const Bounds b = bounds != KnownBounds().end() ? bounds->second : Bounds{INT_MIN, INT_MAX};
-            if (v < b.least || v > b.most) {
-                Log::Error("remote settings: " + where + ": " + name + " " + std::to_string(v) + " is outside " +
+            if (!Fields::detail::Number(value, v) || v < b.least || v > b.most) {
+                Log::Error("remote settings: " + where + ": " + name + " " + value.dump() + " is outside " +
                            std::to_string(b.least) + ".." + std::to_string(b.most) + "; the last good value holds");
                 continue;
             }
-            into[name] = static_cast<int>(v);
+            into[name] = v;
         } else if (value.is_string() && bounds == KnownBounds().end()) {
             into[name] = value;
         } else {
