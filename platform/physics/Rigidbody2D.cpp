@@ -65,7 +65,7 @@ void Rigidbody2D::CreateBody() {
     w.AddBody(this);
     ApplyMass();
     // Colliders here and below, down to objects with a body of their own, join this one.
-    auto adopt = [this](auto&& self, GameObject* g) -> void {
+    auto adopt = [](auto&& self, GameObject* g) -> void {
         for (size_t i = 0; i < g->components().size(); ++i)
             if (auto* c = dynamic_cast<Collider2D*>(g->components()[i].get())) c->Refresh();
         for (size_t i = 0; i < g->childCount(); ++i) {
