@@ -12,6 +12,7 @@
 #include "platform/services/Services.h"
 #include "platform/services/desktop/DesktopHost.h"
 #include "platform/services/desktop/DesktopVideo.h"
+#include "persistence/DataManager.h"
 
 namespace {
 class ServicePreviewOpener : public ComponentT<ServicePreviewOpener> {
@@ -32,6 +33,7 @@ const bool kRegistered = [] {
     for (const auto& [name, open] : scenes)
         SceneManager::Register(std::string("Services/") + name, [open = open](Scene&) {
             PopupPreview::Backdrop();
+            GameObject::Create("Managers")->AddComponent<DataManager>();  // the player's language, as at start-up
             GameObject::Create("ServicePreview")->AddComponent<ServicePreviewOpener>()->open = open;
         });
     return true;

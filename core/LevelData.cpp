@@ -84,19 +84,26 @@ struct Checker {
         return true;
     }
 
-    // A recipe that draws from a pool that is not there would read past the pools.
-    bool Recipes(const LevelData& d) {
+    // A recipe that draws from a pool that is not there would read past the pools: those
+    // draws are left out, each with its error line, and the rest of the recipe stands.
+    void Recipes(LevelData& d) const {
         for (size_t m = 0; m < d.maps.size(); ++m) {
-            const auto positions = LevelText::Split(d.maps[m]);
+            auto positions = LevelText::Split(d.maps[m]);
+            bool changed = false;
             for (size_t g = d.blockLevel.size(); g < positions.size(); ++g) {
                 auto n = LevelText::ParseInt(positions[g]);
-                if (n && *n > 0)
-                    return Fail("maps[" + std::to_string(m) + "]",
-                                "draws " + std::to_string(*n) + " from pool " + std::to_string(g) +
-                                    " but 'blockLevel' has " + std::to_string(d.blockLevel.size()) + " pools");
+                if (!n || *n <= 0) continue;
+                Log::Error(file + ": 'maps[" + std::to_string(m) + "]' draws " + std::to_string(*n) + " from pool " +
+                           std::to_string(g) + " but 'blockLevel' has " + std::to_string(d.blockLevel.size()) +
+                           " pools; those draws are left out");
+                positions[g].clear();
+                changed = true;
             }
+            if (!changed) continue;
+            std::string recipe;
+            for (size_t g = 0; g < positions.size(); ++g) recipe += (g ? ";" : "") + positions[g];
+            d.maps[m] = recipe;
         }
-        return true;
     }
 };
 }  // namespace
@@ -110,8 +117,8 @@ std::optional<LevelData> LevelData::Parse(std::string_view text, const std::stri
     else if (!root.is_object()) c.error = name + ": not a JSON object";
     else if (c.Strings(root, "pieces", d.pieces, true) && c.Lengths(root, d.groundLength) &&
              c.Name(root, "firstGround", d.firstGround) && c.Name(root, "endGround", d.endGround) &&
-             c.Strings(root, "blockLevel", d.blockLevel, false) && c.Strings(root, "maps", d.maps, false) &&
-             c.Recipes(d)) {
+             c.Strings(root, "blockLevel", d.blockLevel, false) && c.Strings(root, "maps", d.maps, false)) {
+        c.Recipes(d);
         const json* endless = c.Require(root, "endLessLevel", json::value_t::number_unsigned, "a map index");
         if (d.groundLength.size() != d.pieces.size())
             c.Fail("groundLength", "has " + std::to_string(d.groundLength.size()) + " entries but 'pieces' has " +

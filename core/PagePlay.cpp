@@ -115,7 +115,8 @@ void PagePlay::Update() {
 }
 
 void PagePlay::BackKey() {
-    if (BackKeyButton::TakesKey()) return;  // the coin box over the revive box closes first
+    // The coin box over the revive box, or the shop opened over the run, closes first.
+    if (BackKeyButton::TakesKey() || Modules::additiveIAP) return;
     if (Shown(formCompleteEndless)) PopupCalls::HomeFromEndless(formCompleteEndless.Get());
     else if (Shown(formCompleteLevel)) PopupCalls::ChapterFromComplete(formCompleteLevel.Get());
     else if (Shown(formFailedLevel)) PopupCalls::ChapterFromFailed(formFailedLevel.Get());

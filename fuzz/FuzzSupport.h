@@ -19,7 +19,7 @@ inline std::string_view Text(const uint8_t* data, size_t size) {
 
 inline void Quiet() {
     static const bool once = [] {
-        Log::SetSink([](bool, std::string_view) {});
+        Log::SetSink([](Log::Level, std::string_view) {});
         return true;
     }();
     (void)once;

@@ -94,8 +94,10 @@ constexpr int StoreCancel = 163;
 constexpr int StoreBuy = 164;
 constexpr int PlayerLevelNone = 165;  // achievement page: the player level before level 1
 constexpr int MenuMedals = 166;       // menu: the games service's achievements button
+constexpr int HouseAdFirst = 167;     // the house interstitial's and video panel's words, 167 to 180
+constexpr int HouseAdLast = 180;
 constexpr int ScreenFirst = PauseTitle;
-constexpr int ScreenLast = MenuMedals;
+constexpr int ScreenLast = HouseAdLast;
 
 // Task title, "[?]" = the task's step in its chain.
 constexpr int TaskTitle(TypeTask kind) { return TaskFirst + 2 * static_cast<int>(kind); }

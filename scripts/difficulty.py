@@ -15,10 +15,12 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 def target(level, skill):
     """The finish rate we design for: falling across each chapter, stepping back a little at each
-    new chapter's first levels, lower chapter by chapter."""
+    new chapter's first levels, lower chapter by chapter. The first chapter teaches one thing a
+    level, so it falls only half as far: a newcomer who fails every other run of level 12 stops
+    playing before the game has shown its second chapter."""
     c, p = (level - 1) // 12, (level - 1) % 12
     top = {'full': 1.0, 'good': 0.98 - 0.06 * c, 'beginner': 0.9 - 0.12 * c}[skill]
-    drop = {'full': 0.0, 'good': 0.2, 'beginner': 0.35}[skill]
+    drop = {'full': 0.0, 'good': 0.2, 'beginner': 0.35}[skill] * (0.5 if c == 0 else 1)
     return max(0.0, top - drop * p / 11)
 
 
@@ -95,7 +97,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument('--first', type=int, default=1)
     ap.add_argument('--last', type=int, default=72)
-    ap.add_argument('--seeds', type=int, default=5)
+    ap.add_argument('--seeds', type=int, default=10)
     ap.add_argument('--jobs', type=int, default=6)
     ap.add_argument('--out', default=os.path.join(ROOT, 'docs'))
     a = ap.parse_args()

@@ -58,7 +58,10 @@ void PageShop::OnDisable() {
 }
 
 void PageShop::Update() {
-    if (Input::BackKeyDown() && !BackKeyButton::TakesKey()) ButHomeClick();  // a coin box over the shop closes first
+    if (Input::BackKeyDown() && !BackKeyButton::TakesKey()) {  // a coin box over the shop closes first
+        BackKeyButton::Take();  // the run under a shop opened over it must not act on it too
+        ButHomeClick();
+    }
     if (Modules::totalCoin != shownCoins_) {
         shownCoins_ = Modules::totalCoin;
         if (UIText* t = txtCoins.Get()) t->SetText(std::to_string(shownCoins_));

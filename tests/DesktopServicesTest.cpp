@@ -202,7 +202,7 @@ TEST_F(DesktopServicesTest, AGamesServiceFileOfWrongKindsIsReadAroundItsFaults) 
         const char* text;
         const char* player;
         size_t achievements, scores;
-        const char* error;  // a fragment of the first error line
+        const char* error;  // a fragment of the first error line (of the warning, for a misspelt key)
     } cases[] = {
         {R"({"player": 5})", "Player", 0, 0, "'player': expected a text"},
         {R"({"achievements": {"id": "a"}})", "Player", 0, 0, "'achievements': expected a list"},
@@ -222,8 +222,10 @@ TEST_F(DesktopServicesTest, AGamesServiceFileOfWrongKindsIsReadAroundItsFaults) 
         EXPECT_EQ(games.player(), c.player) << c.text;
         EXPECT_EQ(games.achievements().size(), c.achievements) << c.text;
         EXPECT_EQ(games.scores().size(), c.scores) << c.text;
-        ASSERT_FALSE(log.Errors().empty()) << c.text;
-        EXPECT_NE(log.Errors()[0].find(c.error), std::string::npos) << log.Errors()[0];
+        // A misspelt key loses nothing: a warning, not an error.
+        const auto& said = log.Errors().empty() ? log.Warnings() : log.Errors();
+        ASSERT_FALSE(said.empty()) << c.text;
+        EXPECT_NE(said[0].find(c.error), std::string::npos) << said[0];
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/Modules.h"
 #include "core/PagePlay.h"
 #include "core/PlayScreen.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/EventSystem.h"
@@ -91,5 +92,24 @@ TEST_F(InPlayShopTest, TheCoinBoxOpensTheShopOverTheRunWithTheReviveCountdownHel
     EXPECT_FALSE(Modules::pauseTimeSave);
     Frames(60);
     EXPECT_GT(saveMe->countTime, held) << "the countdown goes on once the shop is closed";
+}
+
+TEST_F(InPlayShopTest, TheBackKeyOverTheRunsShopClosesTheShopAndLeavesTheReviveBox) {
+    Modules::totalCoin = 0;
+    PagePlay::Instance->ShowSaveLevel();
+    auto* saveMe = PagePlay::Instance->boxSaveMe->GetComponent<BoxSaveMe>();
+    Frames(30);
+    saveMe->ButSaveCoin();
+    PagePlay::Instance->boxBuyCoin->GetComponent<BoxBuyCoin>()->ButYesClick();
+    Frames(2);
+    ASSERT_TRUE(SceneManager::GetSceneByName("Shop"));
+    KeyEvent back;
+    back.name = "Escape";
+    back.isBack = true;
+    Input::SendKey(back);
+    Frames(2);
+    EXPECT_FALSE(SceneManager::GetSceneByName("Shop"));
+    EXPECT_TRUE(PagePlay::Instance->boxSaveMe->activeSelf()) << "the revive is still offered";
+    EXPECT_FALSE(PagePlay::Instance->boxPause->activeSelf());
 }
 }  // namespace

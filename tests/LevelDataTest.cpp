@@ -32,6 +32,20 @@ TEST(LevelData, ParsesTheAsset) {
     EXPECT_EQ(d->endLessLevel, 2);
 }
 
+// Only the draws from the missing pool go, with one error line naming the file and the recipe.
+TEST(LevelData, ARecipeDrawingFromAMissingPoolLosesOnlyThoseDraws) {
+    nlohmann::json j = Valid();
+    j["maps"] = {"1;1;3", "2", "0;1;;4"};
+    LogCapture log;
+    auto d = LevelData::Parse(j.dump(), "Levels/levels.json");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->maps, (std::vector<std::string>{"1;1;", "2", "0;1;;"}));
+    ASSERT_EQ(log.Errors().size(), 2u);
+    EXPECT_EQ(log.Errors()[0], "Levels/levels.json: 'maps[0]' draws 3 from pool 2 but 'blockLevel' has 2 pools; "
+                               "those draws are left out");
+    EXPECT_NE(log.Errors()[1].find("'maps[2]' draws 4 from pool 3"), std::string::npos);
+}
+
 TEST(LevelData, MalformedAssetsNameTheKeyAndFault) {
     using nlohmann::json;
     struct Case { const char* key; json value; const char* fragment; };
@@ -46,7 +60,6 @@ TEST(LevelData, MalformedAssetsNameTheKeyAndFault) {
         {"endGround", 5, "'endGround' is not a string"},
         {"firstGround", "", "'firstGround' is empty"},
         {"blockLevel", {"1", 2}, "'blockLevel[1]' is not a string"},
-        {"maps", {"1;1;3"}, "'maps[0]' draws 3 from pool 2 but 'blockLevel' has 2 pools"},
         {"endLessLevel", nullptr, "'endLessLevel' is missing"},
         {"endLessLevel", -1, "'endLessLevel' is not a map index"},
         {"endLessLevel", 1.5, "'endLessLevel' is not a map index"},

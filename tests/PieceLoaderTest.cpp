@@ -329,6 +329,10 @@ TEST_F(PieceLoaderTest, MalformedPiecesAreRejectedWithTheFileTheObjectAndTheFaul
         {Map(Ground(R"(<object id="17" type="Ground" x="-1e9" y="800">
                         <polygon points="0,0 100,0 100,-100 0,-100"/></object>)")),
          "object 17: reaches (-1e+07, -3)"},
+        // Found by fuzzing: an enemy's circle this wide stopped Box2D on an assertion.
+        {Map(Ground(kFloor) + Objects(R"(<object id="20" type="Enemy" x="7" y="65" width="2222222222222222222222">
+                        <properties><property name="enemyType" value="Mole"/></properties><ellipse/></object>)")),
+         "object 20: reaches (2.22222e+19"},
         {Map(Ground(R"(<object id="18" type="Ground" x="0" y="800">
                         <polygon points=")" + ManyPoints(300) + R"("/></object>)")),
          "object 18: has 300 points; a shape may have at most 256"},

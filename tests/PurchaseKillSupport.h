@@ -95,7 +95,7 @@ inline PurchaseKillResult RunPurchaseKillLoop(const std::string& dir, int kills,
         if (pid == 0) {
             ::close(ready[0]);
             Log::SetQuiet(true);
-            Log::SetSink([](bool, std::string_view) {});
+            Log::SetSink([](Log::Level, std::string_view) {});
             auto manager = StartGame(dir);
             if (!manager || !Purchaser::IsInitialized()) ::_exit(3);
             for (int i = 0; i < 100000; ++i) {

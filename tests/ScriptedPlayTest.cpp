@@ -344,6 +344,23 @@ TEST_F(LookaheadWorld, FindsGapsStepsAndPlatformsTheWayTheHeroMeetsThem) {
     EXPECT_FALSE(Physics2D::queriesHitTriggers) << "and the game's own queries still skip them";
 }
 
+// The board's long jump over the fire: the hero's own box, stepped plainly, comes down clear
+// of it; the board's deck reaches back further, and the real arc comes down lower, onto it.
+TEST_F(LookaheadWorld, AMountsJumpIsTestedWithItsOwnBoxOnTheArcThePhysicsFlies) {
+    struct Case { const char* name; float takeoff; bool board; bool hits; };
+    const Case cases[] = {
+        {"on foot, as the rules on foot were tuned", -19.4f, false, false},
+        {"on the board, the same takeoff", -19.4f, true, true},
+        {"on the board, a little later", -18.5f, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.board) look.SetBody(0.5f, 0.7f, 1.4f);
+        else look.SetBody(0, 0, 0);
+        EXPECT_EQ(look.FlightHitsHazard({c.takeoff, -3}, {6.2f, 14}, 20, c.takeoff + 9, true), c.hits);
+    }
+}
+
 TEST(ScriptedPlayGame, AutoplayFinishesLevelOneAndItsRecordingReplaysFrameForFrame) {
     TempDir dir;
     const ChildRun played = Zumbora("--headless --no-save --seed 5 --level 1 --autoplay --record " + dir / "run.txt" +

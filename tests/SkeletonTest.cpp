@@ -230,11 +230,53 @@ TEST(SkeletonTest, UnknownAnimationLeavesThePoseAlone) {
     EXPECT_EQ(s.Duration("fly"), 0);
     EXPECT_EQ(s.Duration("wave"), 3);
 
-    // No data at all: nothing to draw, nothing crashes.
+    // Asked again, by this or another copy of the skeleton: said once (a run asks at every
+    // change of state); another missing name is its own line.
+    SkeletonInstance other(s.Data());
+    EXPECT_FALSE(s.Play("fly", true));
+    EXPECT_FALSE(other.Play("fly", true));
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_FALSE(other.Play("swim", true));
+    EXPECT_EQ(log.Errors().size(), 2u);
+
+    // No data at all: nothing to draw, nothing crashes, and nothing more to say (its load
+    // has said why).
     SkeletonInstance empty(nullptr);
     EXPECT_FALSE(empty.Play("run", true));
     empty.Update(1);
     EXPECT_TRUE(empty.DrawList().empty());
+    EXPECT_EQ(log.Errors().size(), 2u);
+}
+
+// A field of the wrong kind keeps its default with one error line naming the file, the place
+// and the field; a misspelt key is one warning naming the nearest field; the skeleton loads.
+TEST(SkeletonTest, AFieldOfTheWrongKindKeepsItsDefaultAndTheSkeletonLoads) {
+    struct Case {
+        const char* json;
+        bool warning;
+        const char* said;
+    };
+    const Case cases[] = {
+        {R"({"bones": [{"name": "a", "x": 2, "rotation": "ninety"}]})", false,
+         "bones[0] \"a\": field 'rotation': expected a number, found \"ninety\""},
+        {R"({"bones": [{"name": "a", "x": 2, "rotaton": 90}]})", true,
+         "bones[0] \"a\": unknown key 'rotaton' (ignored; did you mean 'rotation'?)"},
+        {R"({"bones": [{"name": "a", "x": 2}], "animations": {"r": {"bones": {"a": {"rotate": [{"time": 0, "value": "fast"}]}}}}})",
+         false, "animations \"r\" bone \"a\" rotate[0]: field 'value'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        LogCapture log;
+        auto data = SkeletonData::Parse(c.json, "Skeletons/odd.json");
+        ASSERT_NE(data, nullptr);
+        EXPECT_FLOAT_EQ(data->Bones()[0].x, 2);
+        EXPECT_FLOAT_EQ(data->Bones()[0].rotation, 0) << "the default";
+        const auto& said = c.warning ? log.Warnings() : log.Errors();
+        EXPECT_TRUE((c.warning ? log.Errors() : log.Warnings()).empty());
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].rfind("skeleton Skeletons/odd.json: ", 0), 0u) << said[0];
+        EXPECT_NE(said[0].find(c.said), std::string::npos) << said[0];
+    }
 }
 
 TEST(SkeletonTest, MalformedFilesFailWithTheirFault) {
@@ -248,7 +290,6 @@ TEST(SkeletonTest, MalformedFilesFailWithTheirFault) {
         {R"({"slots": []})", "\"bones\""},
         {R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b"}]})", "parent \"b\""},
         {R"({"bones": [{"name": "a"}, {"name": "a"}]})", "used twice"},
-        {R"({"bones": [{"name": "a", "x": "1"}]})", "\"x\" must be a number"},
         {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "z"}]})", "no bone \"z\""},
         {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "attachment": "q"}]})",
          "no attachment \"q\""},

@@ -228,3 +228,29 @@ TEST(SynthRecipes, ARingingNoteWrapsRoundTheLoopAndSilenceIsAnError) {
     EXPECT_FALSE(synth::RenderClip(clips[1], error));
     EXPECT_NE(error.find("\"mute\" renders only silence"), std::string::npos);
 }
+
+// Effects are summed over the music at full volume: the loudest of each must fit under -1 dBFS
+// together. Idle loops (heard far off) do not count; a set with no music or no effect passes.
+TEST(SynthRecipes, TheLoudestMusicAndEffectTogetherKeepTheMixUnderMinusOneDb) {
+    struct Case {
+        const char* name;
+        std::vector<synth::ClipPeak> clips;
+        const char* named;  // in the error; nullptr: passes
+    };
+    const Case cases[] = {
+        {"the game's gains", {{"music_a", true, 0.35f}, {"boom", false, 0.53f}, {"jump", false, 0.3f}}, nullptr},
+        {"loud music", {{"music_a", true, 0.6f}, {"boom", false, 0.53f}}, "\"music_a\""},
+        {"loud effect", {{"music_a", true, 0.35f}, {"quiet", false, 0.2f}, {"boom", false, 0.85f}}, "\"boom\""},
+        {"a loud idle loop is not an effect", {{"music_a", true, 0.35f}, {"hum", true, 0.8f}}, nullptr},
+        {"no music", {{"boom", false, 0.85f}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string error = synth::CheckMixHeadroom(c.clips);
+        if (!c.named) {
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_NE(error.find(c.named), std::string::npos) << error;
+        }
+    }
+}

@@ -6,10 +6,13 @@
 #include "ui/UIButton.h"
 
 namespace {
-size_t CountContaining(const LogCapture& log, const std::string& a, const std::string& b = "") {
-    return std::count_if(log.Errors().begin(), log.Errors().end(), [&](const std::string& l) {
+size_t CountContaining(const std::vector<std::string>& lines, const std::string& a, const std::string& b = "") {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
         return l.find(a) != std::string::npos && l.find(b) != std::string::npos;
     });
+}
+size_t CountContaining(const LogCapture& log, const std::string& a, const std::string& b = "") {
+    return CountContaining(log.Errors(), a, b);
 }
 }  // namespace
 
@@ -37,7 +40,6 @@ TEST_F(UIFixture, MalformedScreenReportsEachProblemOnceAndBuildsTheRest) {
         7]}]})", "UI/hud.json");
     ASSERT_NE(root, nullptr);
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"'HUD/Coins'", "unknown key 'componets'"},
         {"'HUD/Coins'", "\"top-middle\""},
         {"'HUD/Coins'", "unknown component type 'UIImgae'"},
         {"'HUD/Timer'", "Sprites/UI/nothing.svg"},
@@ -53,6 +55,9 @@ TEST_F(UIFixture, MalformedScreenReportsEachProblemOnceAndBuildsTheRest) {
     for (const auto& [path, what] : expected) EXPECT_EQ(CountContaining(log, path, what), 1u) << path << " " << what;
     for (const auto& line : log.Errors()) EXPECT_EQ(line.rfind("UI/hud.json: ", 0), 0u) << line;
     EXPECT_EQ(log.Errors().size(), expected.size()) << "nothing reported twice";
+    // A misspelt key loses nothing the screen had: a warning.
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_EQ(CountContaining(log.Warnings(), "UI/hud.json: 'HUD/Coins'", "unknown key 'componets'"), 1u);
 
     // Everything valid still stands, with defaults where a field was wrong.
     ASSERT_NE(root->FindChild("Coins"), nullptr);
@@ -110,8 +115,9 @@ TEST_F(UIFixture, DemoScreenBuildsCleanlyDrawsAndClosesOverAPausedGame) {
     EXPECT_TRUE(log.Errors().empty());
 }
 
-// A value of the wrong kind, out of range or misspelt is one error line naming the file, the
-// object and the field (with what was found); the screen still builds, the field at its default.
+// A value of the wrong kind or out of range is one error line naming the file, the object and
+// the field (with what was found); a misspelt key is one warning naming the nearest field. The
+// screen still builds, the field at its default.
 TEST_F(UIFixture, AFaultyFieldIsOneLineNamingFileObjectAndFieldAndTheScreenStillBuilds) {
     struct Case {
         const char* object;
@@ -139,8 +145,11 @@ TEST_F(UIFixture, AFaultyFieldIsOneLineNamingFileObjectAndFieldAndTheScreenStill
         EXPECT_NE(root, nullptr) << c.object;
         // "tag" and "rotation" are two faults of one object: two lines.
         const size_t lines = std::string(c.object).find("rotation") != std::string::npos ? 2u : 1u;
-        ASSERT_EQ(log.Errors().size(), lines) << c.object;
-        const std::string& line = log.Errors()[0];
+        const bool misspelt = c.said.size() > 2 && c.said[c.said.size() - 2].rfind("unknown key", 0) == 0;
+        const auto& said = misspelt ? log.Warnings() : log.Errors();
+        EXPECT_TRUE((misspelt ? log.Errors() : log.Warnings()).empty()) << c.object;
+        ASSERT_EQ(said.size(), lines) << c.object;
+        const std::string& line = said[0];
         EXPECT_EQ(line.rfind("UI/faulty.json: ", 0), 0u) << line;
         for (const auto& part : c.said) EXPECT_NE(line.find(part), std::string::npos) << line << " lacks " << part;
         Engine::Reset();

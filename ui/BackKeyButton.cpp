@@ -32,6 +32,8 @@ bool BackKeyButton::OnTop() const { return !Shown().empty() && Shown().back() ==
 
 bool BackKeyButton::TakesKey() { return !Shown().empty() || handledFrame == Time::frameCount; }
 
+void BackKeyButton::Take() { handledFrame = Time::frameCount; }
+
 void BackKeyButton::Update() {
     if (!Input::BackKeyDown() || !OnTop() || handledFrame == Time::frameCount) return;
     handledFrame = Time::frameCount;

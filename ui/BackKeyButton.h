@@ -23,4 +23,6 @@ public:
     // True while a popup of this kind is shown or one took this frame's key: a screen's own
     // back-key action (pause, leave the shop) must then leave the key to it.
     static bool TakesKey();
+    // A screen that acted on this frame's key says so, for the screens under it.
+    static void Take();
 };

@@ -91,8 +91,8 @@ bool AutoPlayer::ReachesGround(Vector2 feet, Vector2 velocity, float gravity) co
 float AutoPlayer::HazardLead(const Hazard& h, float feetY) const {
     const float closing = hero_.runSpeed - h.speedX;
     const float lift = ClimbTime(h.top - feetY + d_.hazardMargin, jumpSpeed_);
-    // The rhino's horn reaches further ahead than the hero's body.
-    const float front = hero_.rhino ? d_.rhinoFront : d_.bodyHalfWidth;
+    // The rhino's horn and the board reach further ahead than the hero's body.
+    const float front = hero_.rhino ? d_.rhinoFront : hero_.skateboard ? d_.boardFront : d_.bodyHalfWidth;
     return closing * (lift + d_.jumpDelay) + front + d_.hazardMargin;
 }
 
@@ -142,6 +142,18 @@ bool AutoPlayer::OnPlatformThatEnds(const HeroSample& hero) const {
     // Below the platform the ground must be safe where the drop comes down.
     const float below = f.y - 0.5f;
     return look_.Safe(look_.Ground(f.x + 1, below), below) && look_.SafeStretch(f.x, f.x + 2.5f, below);
+}
+
+// A surf flies level and beats the obstacles it meets: it wants safe ground where it ends and
+// no step up of the ground itself on the way, which would stop it against the wall until the
+// wave comes.
+bool AutoPlayer::SurfClear(Vector2 feet) const {
+    if (!look_.Safe(look_.Ground(feet.x + d_.surfRun, feet.y), feet.y)) return false;
+    for (float dx = 0; dx <= d_.surfRun; dx += look_.defaults().step) {
+        const GroundSpot g = look_.Ground(feet.x + dx, feet.y);
+        if (g.found && !g.obstacle && g.top > feet.y + look_.defaults().hurdleRise) return false;
+    }
+    return true;
 }
 
 void AutoPlayer::Jump(const HeroSample& hero) {
@@ -257,6 +269,9 @@ void AutoPlayer::Decide(const HeroSample& hero) {
     // (The button acts as the tap lifts, a few frames after the press.)
     shieldFrames_ = shieldFrames_ >= 0 && (hero.protect || shieldFrames_ < d_.pressFrames) ? shieldFrames_ + 1 : -1;
     look_.SetWaterIsGround(hero.skateboard && hero.rideLeft > d_.rideSpare);
+    if (hero.rhino) look_.SetBody(d_.rhinoBack, d_.rhinoFront, d_.rhinoTall);
+    else if (hero.skateboard) look_.SetBody(d_.boardBack, d_.boardFront, d_.boardTall);
+    else look_.SetBody(0, 0, 0);
     // The rhino smashes obstacles, but not once it has gone while the hero is still in the air.
     smashes_ = hero.rhino && hero.rideLeft > AirTime() + d_.landDelay;
     if (hero.state == "Surf" || hero.onVine) return;
@@ -333,7 +348,7 @@ void AutoPlayer::Decide(const HeroSample& hero) {
     const bool slowerInSurf = slower.found && slower.slows && slower.nearX - f.x < d_.surfRun;
     const float surfCost = std::max(0.0f, hero.waveSpeed - d_.surfSpeed) * d_.surfTime + (slowerInSurf ? d_.slowCost : 0);
     const bool mounted = hero.skateboard || hero.rhino || hero.carpet || hero.bird;
-    if (hero.canSurf && !mounted && hero.state == "Run" && look_.Safe(look_.Ground(f.x + d_.surfRun, f.y), f.y) &&
+    if (hero.canSurf && !mounted && hero.state == "Run" && SurfClear(f) &&
         look_.WaveGap(f.x) > d_.waveRoom + surfCost) {
         finger_.SwipeRight();
         return;
@@ -351,7 +366,7 @@ void AutoPlayer::Decide(const HeroSample& hero) {
         const bool lands = JumpLandsSafely(hero);
         cornered_ = !canGlide && !lands;
         // Cornered on a mount, a surf beats what it meets where a jump would come down badly.
-        if (cornered_ && hero.canSurf && look_.Safe(look_.Ground(f.x + d_.surfRun, f.y), f.y)) {
+        if (cornered_ && hero.canSurf && SurfClear(f)) {
             finger_.SwipeRight();
             return;
         }

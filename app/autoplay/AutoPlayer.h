@@ -46,6 +46,9 @@ struct AutoPlayerDefaults {
     float landingMargin = 1.0f; // level ground wanted past the predicted landing
     float bodyHalfWidth = 0.35f;  // and before it, where the body's back comes down
     float rhinoFront = 1.0f;    // how far the rhino reaches ahead of the hero's feet
+    float boardFront = 0.7f;    // and the skateboard's deck and the trigger over it
+    float boardBack = 0.5f, boardTall = 1.4f;   // the board's box for flights, from the feet
+    float rhinoBack = 0.85f, rhinoTall = 1.7f;  // the rhino's
     float releaseFall = -1;     // the fall speed a glide lets go with
     float glideGravity = 0.05f; // the share of gravity a glide sinks with
     float glideHitSoon = 0.5f;  // seconds: a glide about to meet a hazard lets go onto any ground
@@ -99,6 +102,7 @@ private:
     bool PlatformInReach(const HeroSample& hero) const;
     bool OnPlatformThatEnds(const HeroSample& hero) const;
     void Jump(const HeroSample& hero);
+    bool SurfClear(Vector2 feet) const;
     float ClimbTime(float height, float jumpSpeed) const;
     float HazardLead(const Hazard& h, float feetY) const;
     bool Ride(const HeroSample& hero);  // true: a mount steers this frame

@@ -1,5 +1,6 @@
 #include "app/autoplay/Lookahead.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/physics/Collider2D.h"
@@ -8,6 +9,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PlatformEffector2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/engine/Time.h"
 #include "world/Enemy.h"
 #include "world/Obstacle.h"
 
@@ -35,6 +37,7 @@ GroundSpot Lookahead::Ground(float x, float feetY) const {
         spot.found = true;
         spot.water = hit.tag() == "Water";
         spot.oneWay = oneWay;
+        spot.obstacle = hit.gameObject && hit.gameObject->GetComponent<Obstacle>();
         spot.top = hit.point.y;
         return spot;
     }
@@ -218,6 +221,21 @@ Hazard Lookahead::FirstHazard(Vector2 feet, bool obstacles, bool slowing) const 
     return best;
 }
 
+namespace {
+// One step of a flight as the physics takes it: at its fixed step, the speed changed before
+// the position. Moving first and bending the speed after puts a long jump up to half a unit
+// too high by its landing.
+void Advance(Vector2& at, Vector2& v, float gravity, float step) {
+    const float fixed = Time::fixedDeltaTime > 0 ? Time::fixedDeltaTime : step;
+    const int n = std::max(1, static_cast<int>(std::lround(step / fixed)));
+    const float dt = step / static_cast<float>(n);
+    for (int i = 0; i < n; ++i) {
+        v.y -= gravity * dt;
+        at = {at.x + v.x * dt, at.y + v.y * dt};
+    }
+}
+}  // namespace
+
 bool Lookahead::FlightHitsHazard(Vector2 feet, Vector2 velocity, float gravity, float untilX, bool obstacles,
                                  bool slowing) const {
     const float reach = std::max(1.0f, (untilX - feet.x) / 2 + 1);
@@ -226,11 +244,15 @@ bool Lookahead::FlightHitsHazard(Vector2 feet, Vector2 velocity, float gravity, 
     Vector2 at = feet, v = velocity;
     for (float t = 0; t < d_.flightTime && at.x <= untilX; t += d_.flightStep) {
         for (const Hazard& h : near)
-            if (at.x + d_.bodyHalfWidth > h.nearX + h.speedX * t && at.x - d_.bodyHalfWidth < h.farX + h.speedX * t &&
-                at.y + d_.bodyTall > h.bottom && at.y < h.top)
+            if (at.x + front_ > h.nearX + h.speedX * t && at.x - back_ < h.farX + h.speedX * t &&
+                at.y + tall_ > h.bottom && at.y < h.top)
                 return true;
-        at = {at.x + v.x * d_.flightStep, at.y + v.y * d_.flightStep};
-        v.y -= gravity * d_.flightStep;
+        if (mounted_) {
+            Advance(at, v, gravity, d_.flightStep);
+        } else {
+            at = {at.x + v.x * d_.flightStep, at.y + v.y * d_.flightStep};
+            v.y -= gravity * d_.flightStep;
+        }
     }
     return false;
 }

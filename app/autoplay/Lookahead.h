@@ -25,6 +25,7 @@ struct GroundSpot {
     bool found = false;   // some collider below
     bool water = false;
     bool oneWay = false;  // a platform the hero can drop through
+    bool obstacle = false;  // the top of an obstacle (a spring, rock or column), not the ground's
     float top = 0;        // the surface's y
 };
 
@@ -79,6 +80,17 @@ public:
                           bool slowing = false) const;
     // While the board rides, water is ground like any other.
     void SetWaterIsGround(bool on) { waterIsGround_ = on; }
+    // The box a flight is tested with, from the feet: a mount reaches further ahead and up
+    // than the hero's own body. Zero: the hero's. A mount's flights past hazards are stepped
+    // as the physics steps them: its jumps are high and long, and the plain stepping puts
+    // them half a unit too high where they come down. (The rules on foot were tuned with
+    // the plain stepping, so they keep it.)
+    void SetBody(float back, float front, float tall) {
+        mounted_ = back > 0 || front > 0 || tall > 0;
+        back_ = back > 0 ? back : d_.bodyHalfWidth;
+        front_ = front > 0 ? front : d_.bodyHalfWidth;
+        tall_ = tall > 0 ? tall : d_.bodyTall;
+    }
     // A vine's trigger within `radius` of the point.
     bool Vine(Vector2 at, float radius) const;
     // How many items (bananas and the like) lie within `radius` of the point.
@@ -92,4 +104,6 @@ private:
     int groundMask_, obstacleMask_, enemyMask_, vineMask_, itemMask_;
     bool waterIsGround_ = false;
     LookaheadDefaults d_;
+    float back_ = d_.bodyHalfWidth, front_ = d_.bodyHalfWidth, tall_ = d_.bodyTall;
+    bool mounted_ = false;
 };

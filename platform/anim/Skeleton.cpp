@@ -6,12 +6,15 @@
 #include <cmath>
 #include <map>
 
-#include "platform/engine/Log.h"
+#include "platform/data/Fields.h"
 #include "platform/data/Resources.h"
+#include "platform/engine/Log.h"
 
 using nlohmann::json;
 
-// Reads one skeleton file into SkeletonData; the first fault found ends the read.
+// Reads one skeleton file into SkeletonData. A number of the wrong kind keeps its default with
+// its error line, a misspelt key is a warning (both through the field reader); a fault of the
+// structure (a missing name, an unknown bone, keys out of order) ends the read.
 class SkeletonParser {
 public:
     explicit SkeletonParser(std::string source) : source_(std::move(source)) {}
@@ -31,26 +34,39 @@ public:
             Fail("", "the top level must be an object");
             return nullptr;
         }
+        Scope scope(*this, root, "", {"bones", "attachments", "slots", "animations"});
         if (!Bones(root) || !Attachments(root) || !Slots(root) || !Animations(root)) return nullptr;
         return data;
     }
 
 private:
+    std::string Place(const std::string& where) const { return "skeleton " + source_ + (where.empty() ? "" : ": " + where); }
+
     bool Fail(const std::string& where, const std::string& what) {
-        Log::Error("skeleton " + source_ + ": " + (where.empty() ? "" : where + ": ") + what);
+        Log::Error(Place(where) + ": " + what);
+        failed_ = true;
         return false;
     }
 
-    // An optional finite number; `out` keeps its default when the key is absent.
-    bool Number(const json& obj, const char* key, float& out, const std::string& where) {
-        auto it = obj.find(key);
-        if (it == obj.end() || it->is_null()) return true;
-        if (!it->is_number()) return Fail(where, std::string("\"") + key + "\" must be a number");
-        const double v = it->get<double>();
-        if (!std::isfinite(v)) return Fail(where, std::string("\"") + key + "\" must be finite");
-        out = static_cast<float>(v);
-        return true;
-    }
+    // The field reader's scope on one object of the file; once the read has failed, the keys
+    // it never reached are not called unknown.
+    class Scope {
+    public:
+        Scope(SkeletonParser& parser, const json& object, const std::string& where,
+              std::initializer_list<const char*> known)
+            : parser_(parser), scope_(object, parser.Place(where), known) {}
+        ~Scope() {
+            if (parser_.failed_) scope_.Abandon();
+        }
+
+    private:
+        SkeletonParser& parser_;
+        Fields::Scope scope_;
+    };
+
+    // An optional number, read inside a Fields::Scope on `obj`: absent or of the wrong kind
+    // (said by the field reader), `out` keeps its default.
+    static void Number(const json& obj, const char* key, float& out) { Fields::Read(obj, key, out); }
 
     bool Name(const json& obj, const char* key, std::string& out, const std::string& where) {
         auto it = obj.find(key);
@@ -74,6 +90,7 @@ private:
             SkeletonBone bone;
             if (!Name(b, "name", bone.name, At("bones", i))) return false;
             const std::string where = At("bones", i, bone.name);
+            Scope scope(*this, b, where, {"name", "parent"});
             if (data_->FindBone(bone.name) >= 0) return Fail(where, "the name is used twice");
             if (auto p = b.find("parent"); p != b.end() && !p->is_null()) {
                 if (!p->is_string()) return Fail(where, "\"parent\" must be a bone name");
@@ -81,10 +98,12 @@ private:
                 if (bone.parent < 0)
                     return Fail(where, "parent \"" + p->get<std::string>() + "\" is not a bone listed before it");
             }
-            if (!Number(b, "x", bone.x, where) || !Number(b, "y", bone.y, where) ||
-                !Number(b, "rotation", bone.rotation, where) || !Number(b, "scaleX", bone.scaleX, where) ||
-                !Number(b, "scaleY", bone.scaleY, where) || !Number(b, "length", bone.length, where))
-                return false;
+            Number(b, "x", bone.x);
+            Number(b, "y", bone.y);
+            Number(b, "rotation", bone.rotation);
+            Number(b, "scaleX", bone.scaleX);
+            Number(b, "scaleY", bone.scaleY);
+            Number(b, "length", bone.length);
             data_->bones_.push_back(std::move(bone));
         }
         return true;
@@ -99,12 +118,12 @@ private:
             if (!a.is_object()) return Fail(where, "must be an object");
             SkeletonAttachment att;
             att.name = key;
+            Scope scope(*this, a, where, {"image"});
             if (!Name(a, "image", att.image, where)) return false;
-            if (!Number(a, "x", att.x, where) || !Number(a, "y", att.y, where) ||
-                !Number(a, "rotation", att.rotation, where) || !Number(a, "width", att.width, where) ||
-                !Number(a, "height", att.height, where) || !Number(a, "pivotX", att.pivotX, where) ||
-                !Number(a, "pivotY", att.pivotY, where))
-                return false;
+            for (auto [key, field] : {std::pair{"x", &att.x}, {"y", &att.y}, {"rotation", &att.rotation},
+                                      {"width", &att.width}, {"height", &att.height}, {"pivotX", &att.pivotX},
+                                      {"pivotY", &att.pivotY}})
+                Number(a, key, *field);
             if (!(att.width > 0) || !(att.height > 0)) return Fail(where, "\"width\" and \"height\" must be above 0");
             data_->attachments_.push_back(std::move(att));
         }
@@ -133,6 +152,7 @@ private:
             SkeletonSlot slot;
             if (!Name(s, "name", slot.name, At("slots", i))) return false;
             const std::string where = At("slots", i, slot.name);
+            Scope scope(*this, s, where, {"name", "bone", "attachment"});
             if (data_->FindSlot(slot.name) >= 0) return Fail(where, "the name is used twice");
             std::string bone;
             if (!Name(s, "bone", bone, where)) return false;
@@ -165,8 +185,9 @@ private:
             const json& k = list[i];
             const std::string at = where + "[" + std::to_string(i) + "]";
             if (!k.is_object()) return Fail(at, "a key must be an object");
+            Scope scope(*this, k, at, {"curve", "name", "order"});
             float time = 0;
-            if (!Number(k, "time", time, at)) return false;
+            Number(k, "time", time);
             if (time < 0) return Fail(at, "\"time\" must not be negative");
             if (i > 0 && time < previous) return Fail(at, "keys must be in time order");
             previous = time;
@@ -185,8 +206,12 @@ private:
             SkeletonKey key;
             key.time = time;
             key.x = key.y = defaultValue;
-            if (single ? !Number(k, "value", key.x, at) : (!Number(k, "x", key.x, at) || !Number(k, "y", key.y, at)))
-                return false;
+            if (single) {
+                Number(k, "value", key.x);
+            } else {
+                Number(k, "x", key.x);
+                Number(k, "y", key.y);
+            }
             if (!Curve(k, key.curve, at)) return false;
             out.push_back(key);
             return true;
@@ -198,9 +223,10 @@ private:
         if (!a.is_object()) return Fail(where, "must be an object");
         SkeletonAnimationData anim;
         anim.name = name;
+        Scope scope(*this, a, where, {"bones", "slots", "drawOrder"});
         float lastTime = 0;
         float duration = -1;
-        if (!Number(a, "duration", duration, where)) return false;
+        Number(a, "duration", duration);
 
         if (auto bones = a.find("bones"); bones != a.end()) {
             if (!bones->is_object()) return Fail(where, "\"bones\" must be an object of bone name -> timelines");
@@ -210,6 +236,7 @@ private:
                 timeline.bone = data_->FindBone(boneName);
                 if (timeline.bone < 0) return Fail(at, "no such bone");
                 if (!t.is_object()) return Fail(at, "must be an object");
+                Scope timelines(*this, t, at, {"rotate", "translate", "scale"});
                 if (!BoneKeys(t, "rotate", timeline.rotate, 0, at, lastTime) ||
                     !BoneKeys(t, "translate", timeline.translate, 0, at, lastTime) ||
                     !BoneKeys(t, "scale", timeline.scale, 1, at, lastTime))
@@ -225,6 +252,7 @@ private:
                 timeline.slot = data_->FindSlot(slotName);
                 if (timeline.slot < 0) return Fail(at, "no such slot");
                 if (!t.is_object()) return Fail(at, "must be an object");
+                Scope timelines(*this, t, at, {"attachment"});
                 auto keys = t.find("attachment");
                 if (keys == t.end()) continue;
                 if (!Keys(*keys, at + " attachment", lastTime, [&](const json& k, float time, const std::string& kat) {
@@ -281,6 +309,7 @@ private:
 
     std::string source_;
     SkeletonData* data_ = nullptr;
+    bool failed_ = false;
 };
 
 namespace {
@@ -364,9 +393,11 @@ void Clear() { Entries().clear(); }
 SkeletonInstance::SkeletonInstance(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {}
 
 bool SkeletonInstance::Play(const std::string& name, bool loop, float speed) {
+    // Without data the skeleton's own load has said why; a missing name is said once.
     const SkeletonAnimationData* anim = data_ ? data_->FindAnimation(name) : nullptr;
     if (!anim) {
-        Log::Error("skeleton \"" + (data_ ? data_->Name() : std::string("(none)")) + "\": no animation \"" + name + "\"");
+        if (data_ && data_->FirstAskFor(name))
+            Log::Error("skeleton \"" + data_->Name() + "\": no animation \"" + name + "\"");
         return false;
     }
     animation_ = anim;

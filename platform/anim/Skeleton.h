@@ -8,6 +8,7 @@
 // A key's curve shapes the segment from that key to the next one.
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,9 +91,13 @@ public:
     int FindSlot(std::string_view name) const;
     int FindAttachment(std::string_view name) const;
     const SkeletonAnimationData* FindAnimation(std::string_view name) const;
+    // True the first time a missing animation is asked for by this name: a run asks for it
+    // at every change of state, and one error line says it.
+    bool FirstAskFor(std::string_view missing) const { return askedMissing_.emplace(missing).second; }
 
 private:
     friend class SkeletonParser;
+    mutable std::set<std::string, std::less<>> askedMissing_;
     std::string name_;
     std::vector<SkeletonBone> bones_;
     std::vector<SkeletonSlot> slots_;

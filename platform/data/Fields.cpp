@@ -51,12 +51,12 @@ Scope::Scope(const nlohmann::json& object, std::string where, std::initializer_l
 
 Scope::~Scope() {
     gInner = outer_;
-    if (!object_->is_object()) return;
+    if (abandoned_ || !object_->is_object()) return;
     const std::string prefix = where_.empty() ? "" : where_ + ": ";
     for (const auto& [key, value] : object_->items()) {
         if (std::find(read_.begin(), read_.end(), key) != read_.end()) continue;
         const std::string near = Nearest(key, read_);
-        Log::Error(prefix + "unknown key '" + key + "' (ignored" + (near.empty() ? "" : "; did you mean '" + near + "'?") + ")");
+        Log::Warning(prefix + "unknown key '" + key + "' (ignored" + (near.empty() ? "" : "; did you mean '" + near + "'?") + ")");
     }
 }
 

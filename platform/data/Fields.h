@@ -5,7 +5,7 @@
 // out of the field's range keeps it too, with one error line saying what was expected
 // and what was found. While a Fields::Scope is open on an object, its lines start with
 // the scope's place ("UI/hud.json: 'HUD/Coins': UIImage") and, when it ends, every key
-// of the object that nothing read is reported with the nearest field that was read.
+// of the object that nothing read is a warning naming the nearest field that was read.
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -34,8 +34,11 @@ public:
     ~Scope();
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
+    // The read stopped at a fault before reaching every key: say nothing of the unread ones.
+    void Abandon() { abandoned_ = true; }
 
 private:
+    bool abandoned_ = false;
     const nlohmann::json* object_;
     std::string where_;
     std::vector<std::string> read_;

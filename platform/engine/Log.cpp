@@ -9,9 +9,14 @@ Log::Sink& CurrentSink() {
     static Log::Sink sink;
     return sink;
 }
-void DefaultSink(bool isError, std::string_view line) {
-    if (!isError && gQuiet) return;
-    std::fprintf(stderr, "%s%.*s\n", isError ? "error: " : "", static_cast<int>(line.size()), line.data());
+void DefaultSink(Log::Level level, std::string_view line) {
+    if (level == Log::Level::Info && gQuiet) return;
+    const char* prefix = level == Log::Level::Error ? "error: " : level == Log::Level::Warning ? "warning: " : "";
+    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+}
+void Send(Log::Level level, std::string_view line) {
+    if (CurrentSink()) CurrentSink()(level, line);
+    else DefaultSink(level, line);
 }
 std::vector<Log::Sink>& SinkStack() {
     static std::vector<Log::Sink> stack;
@@ -20,29 +25,26 @@ std::vector<Log::Sink>& SinkStack() {
 }  // namespace
 
 namespace Log {
-void Info(std::string_view line) {
-    if (CurrentSink()) CurrentSink()(false, line);
-    else DefaultSink(false, line);
-}
-void Error(std::string_view line) {
-    if (CurrentSink()) CurrentSink()(true, line);
-    else DefaultSink(true, line);
-}
+void Info(std::string_view line) { Send(Level::Info, line); }
+void Error(std::string_view line) { Send(Level::Error, line); }
+void Warning(std::string_view line) { Send(Level::Warning, line); }
+void Say(Level level, std::string_view line) { Send(level, line); }
 void Debug(std::string_view line) {
-    if (CurrentSink()) CurrentSink()(false, line);
-    else if (gVerbose) DefaultSink(false, line);
+    if (CurrentSink()) CurrentSink()(Level::Info, line);
+    else if (gVerbose) DefaultSink(Level::Info, line);
 }
 void SetSink(Sink sink) { CurrentSink() = std::move(sink); }
-void ResetSink() { CurrentSink() = nullptr; }
 void SetQuiet(bool quiet) { gQuiet = quiet; }
 void SetVerbose(bool verbose) { gVerbose = verbose; }
 }  // namespace Log
 
 LogCapture::LogCapture() {
     SinkStack().push_back(CurrentSink());
-    Log::SetSink([this](bool isError, std::string_view line) {
+    Log::SetSink([this](Log::Level level, std::string_view line) {
         lines_.emplace_back(line);
-        if (isError) errors_.emplace_back(line);
+        entries_.push_back({level, std::string(line)});
+        if (level == Log::Level::Error) errors_.emplace_back(line);
+        if (level == Log::Level::Warning) warnings_.emplace_back(line);
     });
 }
 

@@ -212,8 +212,6 @@ Scene* SceneManager::GetActiveScene() {
     auto& s = S();
     return s.active ? s.active : EnsurePersistent();
 }
-void SceneManager::SetActiveScene(Scene* scene) { S().active = scene; }
-
 Scene* SceneManager::GetSceneByName(const std::string& name) {
     for (auto& sc : S().loaded)
         if (sc->name() == name) return sc.get();
@@ -324,7 +322,7 @@ SceneManager::DataObject SceneManager::ReadObject(const nlohmann::json& o, const
         d.ok = false;
     }
     // Collected, then said with the object's name in front.
-    std::vector<std::string> lines;
+    std::vector<LogCapture::Entry> lines;
     {
         LogCapture faults;
         {
@@ -352,11 +350,13 @@ SceneManager::DataObject SceneManager::ReadObject(const nlohmann::json& o, const
             if (auto it = o.find("components"); it != o.end() && !it->is_array())
                 Fields::Fault("components", "expected a list, found " + Fields::detail::Shown(*it));
         }
-        lines = faults.Errors();
+        lines = faults.Entries();
     }
     const std::string prefix = (where.empty() ? "" : where + ": ") + "object '" + d.name + "': ";
-    for (const auto& line : lines) Log::Error(prefix + line);
-    d.ok = d.ok && lines.empty();
+    for (const auto& [level, line] : lines) {
+        Log::Say(level == Log::Level::Warning ? level : Log::Level::Error, prefix + line);
+        if (level != Log::Level::Warning) d.ok = false;  // a misspelt key loses nothing
+    }
     return d;
 }
 

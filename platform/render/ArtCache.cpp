@@ -15,7 +15,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr char kMagic[8] = {'Z', 'A', 'R', 'T', '\r', '\n', 1, 0};  // the last two: format version
+constexpr char kMagic[8] = {'Z', 'A', 'R', 'T', '\r', '\n', 3, 0};  // the last two: format version
 struct Header {
     char magic[8];
     uint64_t contentHash;
@@ -33,11 +33,17 @@ uint64_t Fnv1a(const void* data, size_t size, uint64_t h = 1469598103934665603ul
     return h;
 }
 
-// Pixels hashed a word at a time: a bytewise hash of a full-HD layer would cost a few ms.
+// Pixels hashed a word at a time in four interleaved runs, then the runs' values: one run
+// waits on every multiply, and a full-HD layer would cost a few ms.
 uint64_t HashPixels(const uint32_t* pixels, size_t count) {
-    uint64_t h = 1469598103934665603ull;
-    for (size_t i = 0; i < count; ++i) h = (h ^ pixels[i]) * 1099511628211ull;
-    return h;
+    constexpr int kRuns = 8;
+    uint64_t h[kRuns];
+    for (uint64_t& v : h) v = 1469598103934665603ull;
+    size_t i = 0;
+    for (; i + kRuns <= count; i += kRuns)
+        for (int k = 0; k < kRuns; ++k) h[k] = (h[k] ^ pixels[i + k]) * 1099511628211ull;
+    for (; i < count; ++i) h[0] = (h[0] ^ pixels[i]) * 1099511628211ull;
+    return Fnv1a(h, sizeof h);
 }
 
 }  // namespace
@@ -67,6 +73,15 @@ const std::string& Folder() { return FolderRef(); }
 void SetFolder(const std::string& folder) { FolderRef() = folder; }
 
 bool Load(const std::vector<unsigned char>& bytes, int density, ArtPixels& out) {
+    return Load(bytes, density, [&](int w, int h) {
+        out.width = w;
+        out.height = h;
+        out.argb.resize(static_cast<size_t>(w) * h);
+        return out.argb.data();
+    });
+}
+
+bool Load(const std::vector<unsigned char>& bytes, int density, const std::function<uint32_t*(int, int)>& into) {
     if (FolderRef().empty()) return false;
     const uint64_t key = Fnv1a(bytes.data(), bytes.size());
     std::ifstream in(EntryPath(key, bytes.size(), density), std::ios::binary);
@@ -76,11 +91,10 @@ bool Load(const std::vector<unsigned char>& bytes, int density, ArtPixels& out) 
         h.contentHash != key || h.contentSize != bytes.size() || h.density != static_cast<uint32_t>(density) ||
         h.width == 0 || h.height == 0 || h.width > Texture::kMaxSize || h.height > Texture::kMaxSize)
         return false;
-    out.width = static_cast<int>(h.width);
-    out.height = static_cast<int>(h.height);
-    out.argb.resize(static_cast<size_t>(h.width) * h.height);
-    return in.read(reinterpret_cast<char*>(out.argb.data()), static_cast<std::streamsize>(out.argb.size() * 4)) &&
-           in.peek() == std::char_traits<char>::eof() && HashPixels(out.argb.data(), out.argb.size()) == h.pixelHash;
+    uint32_t* pixels = into(static_cast<int>(h.width), static_cast<int>(h.height));
+    const size_t count = static_cast<size_t>(h.width) * h.height;
+    return pixels && in.read(reinterpret_cast<char*>(pixels), static_cast<std::streamsize>(count * 4)) &&
+           in.peek() == std::char_traits<char>::eof() && HashPixels(pixels, count) == h.pixelHash;
 }
 
 bool Store(const std::vector<unsigned char>& bytes, int density, const ArtPixels& pixels) {

@@ -5,6 +5,7 @@
 // its size is sane and a checksum over its pixels holds; anything else is made afresh and
 // written again. Entries are written to a temporary file and renamed, so a crash leaves no
 // half entry. The folder is a cache: deleting it costs one slow start, nothing else.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ void SetFolder(const std::string& folder);
 
 // The pixels kept for `bytes` at `density`; false when there are none that can be trusted.
 bool Load(const std::vector<unsigned char>& bytes, int density, ArtPixels& out);
+// The same read straight into width x height words that `into` gives (null: not read); false
+// when there are none that can be trusted (what was read into them is then not to be used).
+bool Load(const std::vector<unsigned char>& bytes, int density, const std::function<uint32_t*(int, int)>& into);
 // Keeps `pixels` for `bytes` at `density`; false, logged once, when it cannot.
 bool Store(const std::vector<unsigned char>& bytes, int density, const ArtPixels& pixels);
 }  // namespace ArtCache

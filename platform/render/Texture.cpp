@@ -29,14 +29,18 @@ SDL_Surface* MakePlaceholder() {
     return s;
 }
 
+// Read straight into the picture's own rows (32-bit rows have no padding): a full-HD layer
+// is not copied once more.
 SDL_Surface* FromArtCache(const std::vector<unsigned char>& bytes, int density) {
-    ArtPixels kept;
-    if (!ArtCache::Load(bytes, density, kept)) return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kept.width, kept.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    for (int y = 0; y < kept.height; ++y)
-        std::memcpy(static_cast<char*>(s->pixels) + y * s->pitch, &kept.argb[static_cast<size_t>(y) * kept.width],
-                    static_cast<size_t>(kept.width) * 4);
+    SDL_Surface* s = nullptr;
+    const bool ok = ArtCache::Load(bytes, density, [&](int w, int h) -> uint32_t* {
+        s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        return s && s->pitch == w * 4 ? static_cast<uint32_t*>(s->pixels) : nullptr;
+    });
+    if (!ok && s) {
+        SDL_FreeSurface(s);
+        s = nullptr;
+    }
     return s;
 }
 
@@ -106,26 +110,40 @@ SDL_Surface* FromMemory(std::vector<unsigned char>& rgba, int w, int h, std::str
 }
 
 // Ink is looked for in squares of this many texels: small enough to skip the clear gaps of
-// a backdrop layer, large enough that copying region by region costs few calls.
+// a backdrop layer, large enough that copying region by region costs few calls. A copy made
+// at its drawn size is only ever drawn texel for texel, where regions meet exactly, so it is
+// cut finer; a picture that may be drawn scaled keeps the coarser squares, whose scaled edges
+// are where they always were.
 constexpr int kInkTile = 64;
+constexpr int kInkTileDrawnSize = 32;
 
-std::vector<InkRegion> FindInk(SDL_Surface* s) {
+std::vector<InkRegion> FindInk(SDL_Surface* s, int tile = kInkTile) {
     if (SDL_LockSurface(s) != 0) return {{0, 0, s->w, s->h, false}};
     std::vector<InkRegion> closed, open;  // open: reaching down to the current tile row
-    for (int ty = 0; ty < s->h; ty += kInkTile) {
-        const int y1 = std::min(s->h, ty + kInkTile);
+    for (int ty = 0; ty < s->h; ty += tile) {
+        const int y1 = std::min(s->h, ty + tile);
         std::vector<InkRegion> runs;  // this tile row's inked tiles, alike neighbours joined
-        for (int tx = 0; tx < s->w; tx += kInkTile) {
-            const int x1 = std::min(s->w, tx + kInkTile);
-            bool anyInk = false, allInk = true;
+        for (int tx = 0; tx < s->w; tx += tile) {
+            const int x1 = std::min(s->w, tx + tile);
+            // Some pixel has ink when the alphas or'ed are not 0; all are opaque when and'ed they are 255.
+            // Four of each, so that the loop does not wait on one running value (this is a good part
+            // of a start's cost).
+            Uint32 any[4] = {0, 0, 0, 0}, all[4] = {~0u, ~0u, ~0u, ~0u};
             for (int y = ty; y < y1; ++y) {
                 const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-                for (int x = tx; x < x1; ++x) {
-                    const Uint32 a = row[x] >> 24;
-                    anyInk |= a != 0;
-                    allInk &= a == 255;
+                int x = tx;
+                for (; x + 4 <= x1; x += 4)
+                    for (int k = 0; k < 4; ++k) {
+                        any[k] |= row[x + k];
+                        all[k] &= row[x + k];
+                    }
+                for (; x < x1; ++x) {
+                    any[0] |= row[x];
+                    all[0] &= row[x];
                 }
             }
+            const bool anyInk = ((any[0] | any[1] | any[2] | any[3]) >> 24) != 0;
+            const bool allInk = ((all[0] & all[1] & all[2] & all[3]) >> 24) == 255;
             if (!anyInk) continue;
             if (!runs.empty() && runs.back().x1 == tx && runs.back().opaque == allInk) runs.back().x1 = x1;
             else runs.push_back({tx, ty, x1, y1, allInk});
@@ -292,11 +310,12 @@ SDL_Texture* Texture::ScaledOnRenderer(SDL_Renderer* renderer, int w, int h, std
     SDL_SetTextureColorMod(native_, r, g, b);
     SDL_SetTextureAlphaMod(native_, a);
     SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
-    SDL_Surface* back = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    // An opaque picture's copy is opaque throughout: nothing to read back.
+    SDL_Surface* back = opaque_ ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (back && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, back->pixels, back->pitch) == 0)
-        regions = FindInk(back);
+        regions = FindInk(back, kInkTileDrawnSize);
     else
-        regions = {{0, 0, w, h, false}};
+        regions = {{0, 0, w, h, opaque_}};
     if (back) SDL_FreeSurface(back);
     SDL_SetRenderTarget(renderer, previous);
     return t;

@@ -20,8 +20,8 @@ namespace {
 struct Checker {
     std::string file;
     std::multiset<std::string> fieldLines;  // what ReadFields said, to drop its repeats while building
-    void Report(const std::string& path, const std::string& what) const {
-        Log::Error(file + ": " + (path.empty() ? "" : "'" + path + "': ") + what);
+    void Report(const std::string& path, const std::string& what, Log::Level level = Log::Level::Error) const {
+        Log::Say(level, file + ": " + (path.empty() ? "" : "'" + path + "': ") + what);
     }
 };
 
@@ -36,18 +36,19 @@ void CheckComponent(const nlohmann::json& c, const std::string& path, Checker& k
         k.Report(path, "unknown component type '" + type + "'; skipped");
         return;
     }
-    std::vector<std::string> said;
+    std::vector<LogCapture::Entry> said;
     {
         LogCapture capture;
         {
             Fields::Scope fields(c, "", {"type"});
             comp->ReadFields(c);
         }
-        said = capture.Lines();
+        said = capture.Entries();
     }
-    for (const auto& line : said) {
+    for (const auto& [level, line] : said) {
         k.fieldLines.insert(line);
-        k.Report(path, line.rfind(type, 0) == 0 ? line : type + ": " + line);
+        k.Report(path, line.rfind(type, 0) == 0 ? line : type + ": " + line,
+                 level == Log::Level::Warning ? level : Log::Level::Error);
     }
     if (auto* image = dynamic_cast<UIImage*>(comp.get()); image && !image->sprite.empty() &&
                                                            !Resources::Exists(image->sprite))
@@ -73,15 +74,17 @@ void CheckObjects(const nlohmann::json& objects, const std::string& parentPath, 
             continue;
         }
         SceneManager::DataObject d;
-        std::vector<std::string> said;
+        std::vector<LogCapture::Entry> said;
         {
             LogCapture capture;
             d = SceneManager::ReadObject(o, "");
-            said = capture.Errors();
+            said = capture.Entries();
         }
         const std::string path = parentPath.empty() ? d.name : parentPath + "/" + d.name;
         const std::string own = "object '" + d.name + "': ";
-        for (const auto& line : said) k.Report(path, line.rfind(own, 0) == 0 ? line.substr(own.size()) : line);
+        for (const auto& [level, line] : said)
+            if (level != Log::Level::Info)
+                k.Report(path, line.rfind(own, 0) == 0 ? line.substr(own.size()) : line, level);
         if (auto it = o.find("components"); it != o.end() && it->is_array())
             for (const auto& c : *it) CheckComponent(c, path, k);
         if (auto it = o.find("children"); it != o.end()) CheckObjects(*it, path, "children", k, depth + 1);
@@ -125,24 +128,21 @@ GameObject* LoadScreenText(const std::string& text, const std::string& resourceN
 
     Scene* scene = parent ? nullptr : SceneManager::CreationScene();
     const size_t before = parent ? parent->childCount() : scene->rootCount();
-    std::vector<std::pair<bool, std::string>> later;
+    std::vector<LogCapture::Entry> later;
     {
         LogCapture capture;
         SceneManager::BuildFromData(j["objects"], parent, resourceName);
-        size_t e = 0;
-        for (const auto& line : capture.Lines()) {
-            const bool isError = e < capture.Errors().size() && capture.Errors()[e] == line;
-            if (isError) ++e;
+        for (const auto& entry : capture.Entries()) {
             // The check above has said these already, with the object's path.
-            if (line.rfind(resourceName + ": ", 0) == 0) continue;
-            if (auto it = k.fieldLines.find(line); it != k.fieldLines.end()) {
+            if (entry.line.rfind(resourceName + ": ", 0) == 0) continue;
+            if (auto it = k.fieldLines.find(entry.line); it != k.fieldLines.end()) {
                 k.fieldLines.erase(it);
                 continue;
             }
-            later.emplace_back(isError, line);
+            later.push_back(entry);
         }
     }
-    for (const auto& [isError, line] : later) isError ? Log::Error(line) : Log::Info(line);
+    for (const auto& [level, line] : later) Log::Say(level, line);
 
     const size_t after = parent ? parent->childCount() : scene->rootCount();
     GameObject* first = nullptr;

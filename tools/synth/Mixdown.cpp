@@ -120,4 +120,18 @@ bool Normalize(std::vector<float>& samples, double peak) {
     return true;
 }
 
+std::string CheckMixHeadroom(const std::vector<ClipPeak>& clips) {
+    const ClipPeak* music = nullptr;
+    const ClipPeak* effect = nullptr;
+    for (const ClipPeak& c : clips) {
+        const bool isMusic = c.name.rfind("music_", 0) == 0;
+        const ClipPeak*& loudest = isMusic ? music : effect;
+        if ((isMusic || !c.loop) && (!loudest || c.peak > loudest->peak)) loudest = &c;
+    }
+    if (!music || !effect || music->peak + effect->peak <= kMaxPeak + 1e-6) return {};
+    return "music \"" + music->name + "\" (peak " + std::to_string(music->peak) + ") and effect \"" + effect->name +
+           "\" (peak " + std::to_string(effect->peak) + ") sum to " +
+           std::to_string(20 * std::log10(music->peak + effect->peak)) + " dBFS in the game's mix, above -1 dBFS";
+}
+
 }  // namespace synth

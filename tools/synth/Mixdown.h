@@ -2,6 +2,7 @@
 // The finishing steps that turn a clip's summed voices into its final samples: echo, reverb,
 // DC removal, folding tails round the loop point, edge fades, trimming and scaling to a peak.
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace synth {
@@ -34,5 +35,16 @@ void TrimTail(std::vector<float>& samples, float threshold);
 float Peak(const std::vector<float>& samples);
 // Scales to `peak`; false (and unchanged) when the clip is silent.
 bool Normalize(std::vector<float>& samples, double peak);
+
+// The game's mixer sums every effect over the music at full volume: the loudest music ("music_"
+// clips) and the loudest one-shot played together must stay within kMaxPeak. Loops other than
+// music are enemies' idle sounds, heard from ten units off at a tenth, so they are left out.
+struct ClipPeak {
+    std::string name;
+    bool loop = false;
+    float peak = 0;
+};
+// Empty when the set has that headroom; otherwise names the two clips and their sum.
+std::string CheckMixHeadroom(const std::vector<ClipPeak>& clips);
 
 }  // namespace synth

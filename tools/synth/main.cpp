@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
         std::optional<synth::Rendered> clip;
         std::string error;
     };
+    std::vector<synth::ClipPeak> peaks;
     std::vector<std::future<Result>> jobs;
     for (const auto& recipe : recipes)
         jobs.push_back(std::async(std::launch::async, [&recipe] {
@@ -77,12 +78,19 @@ int main(int argc, char** argv) {
             continue;
         }
         written.insert(path.filename().string());
+        peaks.push_back({clip->name, clip->loop, synth::Peak(clip->samples)});
         seconds += clip->Seconds();
         bytes += 44 + clip->samples.size() * 2;
         char line[160];
         std::snprintf(line, sizeof line, "%s %.3f %s\n", clip->name.c_str(), clip->Seconds(), clip->loop ? "yes" : "no");
         list << line;
     }
+
+    if (errors.empty())
+        if (std::string mix = synth::CheckMixHeadroom(peaks); !mix.empty()) {
+            fail(recipePath + ": " + mix);
+            errors.push_back(mix);
+        }
 
     // sounds.txt is the build's mark of a finished set: leave none after a failure, so the
     // next build runs again instead of taking the broken set as up to date. The last good
