@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -179,6 +183,13 @@ void Deliver(const KeyEvent& e) { Input::SendKey(e); }
 void SetFrameHook(std::function<bool(int, RenderTarget&)> hook) { gFrameHook = std::move(hook); }
 
 int Run(const AppOptions& o) {
+#if defined(__GLIBC__)
+    // Large blocks (pictures, uploads, sounds; a few dozen a run, none a frame) are mapped
+    // and given back to the system when freed. By default glibc raises this threshold after
+    // the first such block is freed, so later ones came from the heap and the holes they left
+    // stayed resident: the window's peak varied from 165 to 193 MB from run to run.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     // Headless needs no display: only the event queue (for Ctrl+C) and a picture in memory.
     const Uint32 subsystems = o.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO;
     if (SDL_InitSubSystem(subsystems) != 0) {

@@ -212,8 +212,6 @@ Scene* SceneManager::GetActiveScene() {
     auto& s = S();
     return s.active ? s.active : EnsurePersistent();
 }
-void SceneManager::SetActiveScene(Scene* scene) { S().active = scene; }
-
 Scene* SceneManager::GetSceneByName(const std::string& name) {
     for (auto& sc : S().loaded)
         if (sc->name() == name) return sc.get();

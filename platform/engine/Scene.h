@@ -68,7 +68,6 @@ public:
     static Scene* LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
 
     static Scene* GetActiveScene();
-    static void SetActiveScene(Scene* scene);
     static Scene* GetSceneByName(const std::string& name);
     static std::vector<Scene*> LoadedScenes();  // includes the persistent scene
     // Moves a root object into the scene that survives every load.
