@@ -444,8 +444,9 @@ TEST_F(RunPopupsTest, EndlessResultShowsTheOldHighScoreAndKeepsANewOne) {
         int metres;
         bool badge;
         int kept;
+        const char* distance;  // as the HUD reads it
     };
-    for (const Case& c : {Case{850, false, 1000}, Case{1200, true, 1200}}) {
+    for (const Case& c : {Case{850, false, 1000, "Distance: 850m"}, Case{1200, true, 1200, "Distance: 1,200m"}}) {
         SCOPED_TRACE(std::to_string(c.metres) + " m");
         Modules::runEndless = true;
         Modules::highScore = 1000;
@@ -456,7 +457,7 @@ TEST_F(RunPopupsTest, EndlessResultShowsTheOldHighScoreAndKeepsANewOne) {
         EXPECT_EQ(Shown(Page()->formCompleteEndless, "Panel/containHigh"), c.badge);
         EXPECT_EQ(Modules::highScore, c.kept);
         EXPECT_EQ(SaveLoad::LoadHighScore(), c.badge ? c.kept : 0) << "stored only when beaten";
-        EXPECT_EQ(Text(Page()->formCompleteEndless, "Panel/textScore"), "Distance: " + std::to_string(c.metres) + " m");
+        EXPECT_EQ(Text(Page()->formCompleteEndless, "Panel/textScore"), c.distance);
         EXPECT_EQ(Text(Page()->formCompleteEndless, "Panel/Coins/txtCoinColecct"), "x12");
     }
 }
