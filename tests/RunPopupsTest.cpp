@@ -16,6 +16,8 @@
 #include "core/FormFailedLevel.h"
 #include "core/Modules.h"
 #include "core/PagePlay.h"
+#include "ui/UIButton.h"
+#include "shop/ButtonUseItem.h"
 #include "core/PlayScreen.h"
 #include "localization/LabelLine.h"
 #include "localization/Lines.h"
@@ -228,6 +230,9 @@ TEST_F(RunPopupsTest, ReviveWithAnOwnedRevivalOrWithBananas) {
         EXPECT_EQ(hero->playerStates, PlayerStates::Run);
         EXPECT_EQ(Modules::totalReborn, c.revivalsAfter);
         EXPECT_EQ(SaveLoad::LoadTotalReborn(), c.revivalsAfter);
+        for (const auto& b : Page()->useItems)
+            if (auto* item = b->GetComponent<ButtonUseItem>(); c.revivals > 0 && item->itemType == TypeItemBuy::Reborn)
+                EXPECT_EQ(item->label->text, "x" + std::to_string(c.revivalsAfter)) << "the HUD's revival button";
         EXPECT_EQ(Modules::totalCoin, c.bananasAfter);
         EXPECT_EQ(SaveLoad::LoadTotalCoin(), c.bananasAfter);
         EXPECT_EQ(Manager()->game_Finish, GAME_FINISH::None);
