@@ -61,6 +61,7 @@ std::string SummaryLine(const RunSummary& s) {
 
 std::unique_ptr<ScriptedRun> ScriptedRun::Create(const CommandLine& o, std::string& error) {
     std::unique_ptr<ScriptedRun> r(new ScriptedRun());
+    r->playBuildsBefore_ = PlayScene::Builds();
     r->headless_ = o.headless;
     r->seed_ = o.seed;
     r->deathFrame_ = o.debugDeadFrame;
@@ -229,8 +230,10 @@ void ScriptedRun::DebugActions(int frame) {
 
 bool ScriptedRun::AfterFrame(int frame) {
     framesRun_ = frame;
-    // Its play scene has sent the game back to the menus: headless, nothing is left to run.
-    if (ended_ == RunEnd::None && !PlayScene::LoadFault().empty()) ended_ = RunEnd::NotLoaded;
+    // A play scene of this run could not hold it and sends the game back to the menus:
+    // headless, nothing is left to run.
+    if (ended_ == RunEnd::None && PlayScene::Builds() > playBuildsBefore_ && !PlayScene::LoadFault().empty())
+        ended_ = RunEnd::NotLoaded;
     if (ended_ == RunEnd::NotLoaded) return !headless_;
     last_ = SampleHero();
     // In the menus there is no hero; the pilot may be done there.

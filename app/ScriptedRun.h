@@ -77,4 +77,5 @@ private:
     HeroSample last_;
     int metres_ = 0;
     RunEnd ended_ = RunEnd::None;
+    int playBuildsBefore_ = 0;  // play scenes built before this run (by earlier runs in the process)
 };

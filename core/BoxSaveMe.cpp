@@ -82,6 +82,7 @@ void BoxSaveMe::ActionReporn() {
     PopupActions::Click();
     Modules::totalReborn -= 1;
     SaveLoad::SaveTotalReborn();
+    if (PagePlay::Instance) PagePlay::Instance->UpdateItem();  // the HUD's revival button shows the new count
     Time::timeScale = 1;
     Revive();
 }

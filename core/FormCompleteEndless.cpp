@@ -2,6 +2,7 @@
 
 #include "platform/engine/Math.h"
 #include "core/Modules.h"
+#include "core/NumberFormat.h"
 #include "core/PagePlay.h"
 #include "core/PopupActions.h"
 #include "localization/LineTable.h"
@@ -39,7 +40,7 @@ void FormEndlessComplete::CallStart() {
     SaveLoad::SaveTotalCoin();
 
     if (Modules::listTextFont.empty()) return;
-    if (auto* label = UI::Find<UIText>(gameObject(), textScore)) LineTable::Draw(label, Lines::EndlessScore, metres);
+    if (auto* label = UI::Find<UIText>(gameObject(), textScore)) LineTable::Draw(label, Lines::EndlessScore, FormatThousands(metres));
     if (auto* label = UI::Find<UIText>(gameObject(), textTime))
         LineTable::Draw(label, Lines::PlayTime, LineTable::FormatF2(page ? page->timePlay : 0));
     if (auto* label = UI::Find<UIText>(gameObject(), txtCoinColecct)) label->SetText("x" + std::to_string(collected));

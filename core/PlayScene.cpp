@@ -34,6 +34,7 @@ constexpr float kCameraHalfHeight = 5;
 constexpr float kCameraLead = 5;  // the hero runs this far left of the screen's middle
 
 std::string loadFault;
+int builds = 0;
 
 std::string StemOf(const std::string& file) { return std::filesystem::path(file).stem().string(); }
 
@@ -115,6 +116,7 @@ void Backdrop(GameObject* camera) {
 }
 
 void BuildPlay(Scene&) {
+    ++builds;
     loadFault.clear();
     auto loaded = LevelData::Load();
     if (!loaded) return NotPlayable(std::string(LevelData::kAsset) + " did not load");
@@ -187,3 +189,4 @@ void BuildPlay(Scene&) {
 REGISTER_SCENE("Play", BuildPlay);
 
 const std::string& PlayScene::LoadFault() { return loadFault; }
+int PlayScene::Builds() { return builds; }

@@ -8,4 +8,6 @@
 namespace PlayScene {
 // Why the play scene built last holds no run; empty when it holds one.
 const std::string& LoadFault();
+// How many play scenes have been built in this process.
+int Builds();
 }  // namespace PlayScene

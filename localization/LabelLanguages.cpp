@@ -1,5 +1,6 @@
 #include "localization/LabelLanguages.h"
 
+#include "core/Modules.h"
 #include "localization/Language.h"
 #include "platform/data/Fields.h"
 #include "platform/engine/Log.h"
@@ -25,7 +26,9 @@ void LabelLanguages::SetText() {
 
 void LabelLanguages::Awake() {
     current_label = GetComponent<UIText>();
-    Language::LoadLanguageFile(Languages::en);
+    // In the player's language, as the shop reads: a label made later (a shop tab's page
+    // shown for the first time) must not turn the whole table back to English.
+    Language::LoadLanguageFile(Modules::codeLanguage == "VN" ? Languages::vn : Languages::en);
     Language::AddLableLanguage(this);
 }
 

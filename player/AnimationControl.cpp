@@ -24,7 +24,16 @@ float AnimationControl::Play(const std::string& Name, bool loop, float speed, st
         speed = 1;
     }
     SkeletonInstance& skeleton = skeletonAnimation->skeleton();
-    if (!skeleton.Play(Name, loop, speed)) return 0;  // unknown name: logged, nothing started
+    if (!skeleton.Play(Name, loop, speed)) {
+        // Unknown name or no skeleton data (said once): nothing starts, but the action comes at
+        // once, as after an animation of no length, so what waits on it (the revive box after
+        // dying) still happens.
+        if (action) {
+            pending_->Cancel();
+            pending_.value = DelayAction(0, std::move(action));
+        }
+        return 0;
+    }
     currentAnimation = Name;
     const float t = skeleton.Duration(Name) / speed;
     if (action) {

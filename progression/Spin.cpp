@@ -271,15 +271,18 @@ void Spin::SetButtonAdsReward() {
     Show(btnWatchAds, false);
 }
 
-int Spin::timespinCD() const {
+int Spin::timespinCD() const { return SecondsToFreeSpin(true); }
+
+int Spin::SecondsToFreeSpin(bool report) {
     if (SaveLoad::LoadDayFlag(SaveID::FreeSpin)) return 0;
     const Clock::TimePoint now = Clock::Now();
     const Clock::TimePoint closed = SaveLoad::LoadDate(SaveID::TimeQuitSpin).value_or(now);
     long long away = std::chrono::duration_cast<std::chrono::seconds>(now - closed).count();
     if (away < 0) {
         // The clock was set back: count no time away rather than add to the wait.
-        Log::Error("Spin: the clock is before the wheel's closing time (" + DateText::Format(closed) +
-                   "); counting no time away");
+        if (report)
+            Log::Error("Spin: the clock is before the wheel's closing time (" + DateText::Format(closed) +
+                       "); counting no time away");
         away = 0;
     }
     const int left = SaveLoad::LoadDirectInt(SaveID::TimeSpinCD, 0, 0, SpinDefaults::kFreeSpinSeconds);

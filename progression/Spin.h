@@ -74,6 +74,9 @@ public:
     void SetButtonAdsReward();
     void CheckCountDown();
     int timespinCD() const;
+    // The same count, read from the store alone and without error lines, for the menu's
+    // label while the wheel is closed.
+    static int SecondsToFreeSpin(bool report = false);
     void CountDowntStart(float time);
     void GoSpin();
     // Grants slice i's prize (bananas through the pending entry) and sets txtDesc.

@@ -189,6 +189,12 @@ TEST_F(AnimationControlTest, BadRequestsStartNothingOrFallBackWithAnError) {
     Engine::Frame(0.02f);
     EXPECT_TRUE(log.Contains("no SkeletonAnimation"));
     EXPECT_EQ(bare->GetComponent<AnimationControl>()->Play("run", true, 1), 0);
+
+    // What waits on an animation the skeleton lacks (the revive box after dying) still comes, at once.
+    int lacking = 0;
+    EXPECT_EQ(a->Play("no such animation", false, 1, [&] { ++lacking; }), 0);
+    Run(0.02f);
+    EXPECT_EQ(lacking, 1);
 }
 
 namespace {

@@ -170,6 +170,7 @@ TEST_F(ChapterTest, ALevelButtonShowsItsStarsAndWhetherItIsOpen) {
             EXPECT_EQ(filled, c.filled);
         }
         EXPECT_EQ(b->lock->activeSelf(), c.locked);
+        EXPECT_EQ(b->playMark->activeSelf(), !c.locked && !c.holder) << "the play mark on an open level not won yet";
         EXPECT_EQ(b->gameObject()->GetComponentsInChildren<UIText>(true).size(), 1u) << "the caption alone names the level";
         EXPECT_EQ(b->butClick->sprite, c.locked ? b->bgDisable : b->bgEnable);
     }

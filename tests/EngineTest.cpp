@@ -13,6 +13,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "ui/BackKeyButton.h"
 
 namespace {
 std::vector<std::string>* gEvents = nullptr;
@@ -348,4 +349,24 @@ TEST_F(EngineTest, ABackPressDoesNotOutliveAResetOfTheClock) {
         seen = seen || Input::BackKeyDown();
     }
     EXPECT_FALSE(seen);
+}
+
+// Likewise a press a screen took must not swallow the press of the same frame number after the
+// clock starts over: a shuffled suite paused no run on the back key when an earlier test had
+// taken one on that frame.
+TEST_F(EngineTest, ATakenBackPressDoesNotSwallowOneAfterAResetOfTheClock) {
+    KeyEvent back;
+    back.isBack = true;
+    auto pressDuringFrame4 = [&] {
+        for (int i = 0; i < 3; ++i) Engine::Frame(0.02f);
+        Input::SendKey(back);
+        Engine::Frame(0.02f);
+        ASSERT_TRUE(Input::BackKeyDown());
+    };
+    pressDuringFrame4();
+    BackKeyButton::Take();
+    EXPECT_TRUE(BackKeyButton::TakesKey());
+    Engine::Reset();
+    pressDuringFrame4();
+    EXPECT_FALSE(BackKeyButton::TakesKey()) << "a new press that no one took";
 }

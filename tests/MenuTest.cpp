@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Modules.h"
+#include "persistence/Clock.h"
 #include "persistence/SaveLoad.h"
 #include "platform/data/Settings.h"
 #include "platform/engine/Engine.h"
@@ -212,4 +213,21 @@ TEST_F(MenuTest, TheMedalsButtonOpensTheGamesServicesAchievementsOnlyWhenSignedI
     menu->btnGoogleLeader->ClickEvent.Invoke();
     EXPECT_EQ(games->achievements, 1);
     Services::Reset();
+}
+
+TEST_F(MenuTest, WhileTheWheelIsClosedTheMenusCountdownFollowsTheStoredHour) {
+    using namespace std::chrono_literals;
+    Clock::Set(Clock::Now());
+    SaveLoad::SaveDayFlag(SaveID::FreeSpin, false);
+    Store::Get().SetInt(SaveID::TimeSpinCD, 1800);  // the wheel closed with half an hour left
+    SaveLoad::SaveDate(SaveID::TimeQuitSpin, Clock::Now() - 600s);
+    PageMenu* menu = Open();
+    EXPECT_EQ(menu->txtTimeCountdownSpin->text, "20m00s");
+    Clock::Advance(61s);
+    Frames(1);
+    EXPECT_EQ(menu->txtTimeCountdownSpin->text, "18m59s") << "it runs on, not stuck at the closing value";
+    Clock::Advance(1200s);
+    Frames(1);
+    EXPECT_EQ(menu->txtTimeCountdownSpin->text, "") << "the free spin is back: no countdown";
+    Clock::Set(std::nullopt);
 }

@@ -16,6 +16,8 @@
 #include "core/FormFailedLevel.h"
 #include "core/Modules.h"
 #include "core/PagePlay.h"
+#include "ui/UIButton.h"
+#include "shop/ButtonUseItem.h"
 #include "core/PlayScreen.h"
 #include "localization/LabelLine.h"
 #include "localization/Lines.h"
@@ -228,6 +230,9 @@ TEST_F(RunPopupsTest, ReviveWithAnOwnedRevivalOrWithBananas) {
         EXPECT_EQ(hero->playerStates, PlayerStates::Run);
         EXPECT_EQ(Modules::totalReborn, c.revivalsAfter);
         EXPECT_EQ(SaveLoad::LoadTotalReborn(), c.revivalsAfter);
+        for (const auto& b : Page()->useItems)
+            if (auto* item = b->GetComponent<ButtonUseItem>(); c.revivals > 0 && item->itemType == TypeItemBuy::Reborn)
+                EXPECT_EQ(item->label->text, "x" + std::to_string(c.revivalsAfter)) << "the HUD's revival button";
         EXPECT_EQ(Modules::totalCoin, c.bananasAfter);
         EXPECT_EQ(SaveLoad::LoadTotalCoin(), c.bananasAfter);
         EXPECT_EQ(Manager()->game_Finish, GAME_FINISH::None);
@@ -444,8 +449,9 @@ TEST_F(RunPopupsTest, EndlessResultShowsTheOldHighScoreAndKeepsANewOne) {
         int metres;
         bool badge;
         int kept;
+        const char* distance;  // as the HUD reads it
     };
-    for (const Case& c : {Case{850, false, 1000}, Case{1200, true, 1200}}) {
+    for (const Case& c : {Case{850, false, 1000, "Distance: 850m"}, Case{1200, true, 1200, "Distance: 1,200m"}}) {
         SCOPED_TRACE(std::to_string(c.metres) + " m");
         Modules::runEndless = true;
         Modules::highScore = 1000;
@@ -456,7 +462,7 @@ TEST_F(RunPopupsTest, EndlessResultShowsTheOldHighScoreAndKeepsANewOne) {
         EXPECT_EQ(Shown(Page()->formCompleteEndless, "Panel/containHigh"), c.badge);
         EXPECT_EQ(Modules::highScore, c.kept);
         EXPECT_EQ(SaveLoad::LoadHighScore(), c.badge ? c.kept : 0) << "stored only when beaten";
-        EXPECT_EQ(Text(Page()->formCompleteEndless, "Panel/textScore"), "Distance: " + std::to_string(c.metres) + " m");
+        EXPECT_EQ(Text(Page()->formCompleteEndless, "Panel/textScore"), c.distance);
         EXPECT_EQ(Text(Page()->formCompleteEndless, "Panel/Coins/txtCoinColecct"), "x12");
     }
 }

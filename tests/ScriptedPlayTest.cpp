@@ -389,3 +389,19 @@ TEST(ScriptedPlayGame, MalformedRecordingStopsTheGameWithFileAndLine) {
     EXPECT_EQ(r.exitCode, 2) << r.out;
     EXPECT_NE(r.out.find(dir / "bad.txt:3: "), std::string::npos) << r.out;
 }
+
+// Level data that cannot give a run that ends: the headless run stops at once with its error
+// and exits 1, instead of playing out its frames.
+TEST(ScriptedPlayGame, ARunWhoseLevelCannotLoadEndsAtOnceWithItsError) {
+    TempDir dir;
+    const fs::path assets = dir.path / "assets";
+    fs::copy(ZUMBORA_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+    const std::string levels = ReadFile((assets / "Levels/levels.json").string());
+    std::ofstream(assets / "Levels/levels.json") << levels.substr(0, levels.size() / 2);
+    for (const char* run : {"--level 1", "--endless"}) {
+        const ChildRun r = Zumbora("--headless --no-save --autoplay " + std::string(run) + " --assets " + assets.string());
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_NE(r.out.find("frames 1, metres 0, ended: the level did not load"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Levels/levels.json: not valid JSON"), std::string::npos) << r.out;
+    }
+}

@@ -6,6 +6,7 @@
 #include "PurchaseSupport.h"
 #include "core/Modules.h"
 #include "localization/LabelLanguages.h"
+#include "localization/Language.h"
 #include "persistence/SaveLoad.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/UI.h"
@@ -62,6 +63,20 @@ TEST_F(ShopTest, ThePackShortcutOpensThePackPageOnceAndTheUpgradeShortcutEveryTi
         // Leaving and coming back through the plain shop button, which asks for nothing.
         EXPECT_EQ(Open(DataManager::Instance->pageShopStart)->shown, c.thenPlain);
     }
+}
+
+// The upgrade page's labels are made when it is first shown; they used to load the English
+// table again, and every keyed text after them read English.
+TEST_F(ShopTest, AVietnameseShopStaysVietnameseOnEveryPage) {
+    Modules::codeLanguage = "VN";
+    Open(PAGE_SHOP::Item)->ShowPageShop(PAGE_SHOP::Upgrade);
+    Frames(2);
+    GameObject* shop = PageShop::Instance->gameObject();
+    EXPECT_EQ(Text(shop, "Tabs/btnItems/Off"), "VẬT PHẨM");
+    EXPECT_EQ(Text(shop, "Tabs/btnUpgrades/On"), "NÂNG CẤP");
+    EXPECT_EQ(Text(shop, "Pages/Upgrades/BoxMagnet/Title"), "Nam châm");
+    Modules::codeLanguage = "EN";
+    Language::ChangeLanguage(Languages::en);
 }
 
 TEST_F(ShopTest, AnItemIsBoughtForItsPriceOrTheCoinBoxOpens) {

@@ -18,7 +18,7 @@ std::vector<const BackKeyButton*>& Shown() {
     static std::vector<const BackKeyButton*> shown;
     return shown;
 }
-long long handledFrame = -1;
+long long handledPress = 0;  // the back key press one took (presses count from 1)
 }  // namespace
 
 void BackKeyButton::OnEnable() {
@@ -30,13 +30,15 @@ void BackKeyButton::OnDisable() { std::erase(Shown(), this); }
 
 bool BackKeyButton::OnTop() const { return !Shown().empty() && Shown().back() == this; }
 
-bool BackKeyButton::TakesKey() { return !Shown().empty() || handledFrame == Time::frameCount; }
+bool BackKeyButton::TakesKey() {
+    return !Shown().empty() || (Input::BackKeyDown() && handledPress == Input::BackKeyPress());
+}
 
-void BackKeyButton::Take() { handledFrame = Time::frameCount; }
+void BackKeyButton::Take() { handledPress = Input::BackKeyPress(); }
 
 void BackKeyButton::Update() {
-    if (!Input::BackKeyDown() || !OnTop() || handledFrame == Time::frameCount) return;
-    handledFrame = Time::frameCount;
+    if (!Input::BackKeyDown() || !OnTop() || handledPress == Input::BackKeyPress()) return;
+    handledPress = Input::BackKeyPress();
     if (button.empty()) return;  // a box that must play out takes the key and ignores it
     auto* close = UI::Find<UIButton>(gameObject(), button);
     if (!close || !close->gameObject()->activeInHierarchy() || !close->IsInteractable()) return;

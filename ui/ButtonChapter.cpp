@@ -18,6 +18,7 @@ void ButtonChapter::Awake() {
     if (!levelName) levelName = UI::Find<UIText>(gameObject(), namePath_);
     if (!starContain) starContain = gameObject()->FindChild(starsPath_);
     if (!lock) lock = gameObject()->FindChild(lockPath_);
+    if (!playMark) playMark = gameObject()->FindChild(playPath_);
     if (!butClick) butClick = GetComponent<UIImage>();
     if (!btnSelectLevel) btnSelectLevel = GetComponent<UIButton>();
 }
@@ -41,6 +42,7 @@ void ButtonChapter::CallStart() {
             }
     }
     if (GameObject* padlock = lock.Get()) padlock->SetActive(stars == -1);
+    if (GameObject* play = playMark.Get()) play->SetActive(stars == 0);
     if (UIImage* face = butClick.Get()) face->SetSprite(stars == -1 ? bgDisable : bgEnable);
 }
 
@@ -53,6 +55,7 @@ void ButtonChapter::ReadFields(const nlohmann::json& j) {
     Fields::Read(j, "levelName", namePath_);
     Fields::Read(j, "starContain", starsPath_);
     Fields::Read(j, "lock", lockPath_);
+    Fields::Read(j, "playMark", playPath_);
     Fields::Read(j, "bgEnable", bgEnable);
     Fields::Read(j, "bgDisable", bgDisable);
 }

@@ -3,7 +3,7 @@
 // up to three stars, open or locked.
 // Pressing it asks the chapter screen to start the level (or to say why it cannot).
 //
-// Data: {"type": "ButtonChapter", "levelName": "Caption", "starContain": "Stars", "lock": "Lock",
+// Data: {"type": "ButtonChapter", "levelName": "Caption", "starContain": "Stars", "lock": "Lock", "playMark": "Play",
 //        "bgEnable": "Sprites/UI/level_open.svg", "bgDisable": "Sprites/UI/level_locked.svg"}
 // (child paths below the button; the button's own image shows the background).
 #include <string>
@@ -22,6 +22,7 @@ public:
     Handle<UIText> levelName;
     Handle<GameObject> starContain;  // three star slots; each slot's first child is the filled star
     Handle<GameObject> lock;         // shown on a locked level
+    Handle<GameObject> playMark;     // shown on an open level not won yet, where the stars would be
     std::string bgEnable = "Sprites/UI/level_open.svg", bgDisable = "Sprites/UI/level_locked.svg";
     Handle<UIImage> butClick;
     Handle<UIButton> btnSelectLevel;
@@ -37,10 +38,11 @@ public:
         map.Remap(levelName);
         map.Remap(starContain);
         map.Remap(lock);
+        map.Remap(playMark);
         map.Remap(butClick);
         map.Remap(btnSelectLevel);
     }
 
 private:
-    std::string namePath_ = "Caption", starsPath_ = "Stars", lockPath_ = "Lock";
+    std::string namePath_ = "Caption", starsPath_ = "Stars", lockPath_ = "Lock", playPath_ = "Play";
 };

@@ -1,5 +1,7 @@
 #include "ui/PageMenu.h"
 
+#include <algorithm>
+
 #include "core/Modules.h"
 #include "core/NumberFormat.h"
 #include "core/PopupActions.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "progression/Achievements.h"
+#include "progression/Spin.h"
 #include "services/AdsManager.h"
 #include "services/GoogleSeviceManager.h"
 #include "ui/LoadingSceneManager.h"
@@ -61,9 +64,25 @@ void PageMenu::Update() {
         for (LabelLine* label : gameObject()->GetComponentsInChildren<LabelLine>(false)) label->SetText();
         UpdateLanguage();
     }
+    UpdateSpinCountdown();
     if (shownCoin_ == Modules::totalCoin) return;
     shownCoin_ = Modules::totalCoin;
     if (UIText* coin = txtCoin.Get()) coin->SetText(FormatThousands(Modules::totalCoin));
+}
+
+// The open wheel counts its hour down itself; while it is closed the menu's label follows
+// the stored countdown, which is what the wheel shows when it opens again, instead of
+// standing still at the value it had when the wheel closed.
+void PageMenu::UpdateSpinCountdown() {
+    UIText* label = txtTimeCountdownSpin.Get();
+    if (!label || (Popup_LuckySpin && Popup_LuckySpin->activeSelf())) {
+        shownSpinSeconds_ = -1;
+        return;
+    }
+    const int left = std::max(0, Spin::SecondsToFreeSpin());
+    if (left == shownSpinSeconds_) return;
+    shownSpinSeconds_ = left;
+    label->SetText(left > 0 ? Spin::TimerText(static_cast<float>(left)) : std::string());
 }
 
 void PageMenu::WireButtons() {

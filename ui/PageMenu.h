@@ -61,8 +61,10 @@ public:
     void ShowMask();
 
 private:
+    void UpdateSpinCountdown();
     void WireButtons();
     void StartButtonAnimations();
     int shownCoin_ = -1;
+    int shownSpinSeconds_ = -1;  // the wheel's countdown last drawn on the menu while the wheel is closed
     std::string shownLanguage_;  // the language the labels were drawn in
 };

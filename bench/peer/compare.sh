@@ -10,6 +10,7 @@ OURS=${OURS:-$ROOT/build/zumbora}
 WORK=$(mktemp -d /tmp/peer.XXXXXX)
 trap 'kill $XVFB 2>/dev/null || true; rm -rf "$WORK"' EXIT
 gcc -O2 -shared -fPIC $(sdl2-config --cflags) -o "$WORK/presentwatch.so" "$ROOT/bench/peer/presentwatch.c" -ldl
+gcc -O2 $(sdl2-config --cflags) -o "$WORK/floor" "$ROOT/bench/peer/floor.c" $(sdl2-config --libs)
 python3 "$ROOT/bench/peer/make_demo.py" "$WORK/run.dat" 60
 LEVEL=/usr/share/games/supertux2/levels/world1/welcome_antarctica.stl
 TUX="/usr/games/supertux2 --userdir $WORK/tux --renderer sdl -w -g 1280x720"
@@ -46,6 +47,8 @@ for rep in $(seq 1 "$REPS"); do
         "$OURS" --no-save --level 3
     run frozen tux "${X[@]}" PRESENTWATCH_KEYS=60:Return,150:Escape PRESENTWATCH_SKIP=180 PRESENTWATCH_FRAMES=300 -- \
         $TUX --play-demo "$WORK/run.dat" $LEVEL
+    # The floor: an empty window with the same renderer (what Mesa, LLVM and SDL cost alone).
+    env DISPLAY=$DISPLAYNUM "$WORK/floor" >> "$WORK/floor.out" 2>/dev/null || true
 done
 
 python3 - "$WORK" <<'PY'
@@ -69,5 +72,9 @@ print(f"{'figure (median)':64} {'ours':>9} {'SuperTux':>9} {'ratio':>6}")
 for name, setup, key in rows:
     o, t = med(setup, "ours", key), med(setup, "tux", key)
     print(f"{name:64} {o:9.2f} {t:9.2f} {o / t if t else float('nan'):6.2f}")
+floor = [float(l.split("peak_rss_mb=")[1]) for l in open(os.path.join(work, "floor.out")) if "peak_rss_mb=" in l] \
+    if os.path.exists(os.path.join(work, "floor.out")) else []
+if floor:
+    print(f"{'an empty window with the default renderer (floor.c): peak memory, MB':64} {statistics.median(floor):9.2f}")
 PY
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -218,8 +218,6 @@ void Engine::FlushDestroyed() {
     }
 }
 
-size_t Engine::LiveComponentCount() { return E().live.size(); }
-
 // Frame loop -------------------------------------------------------------------
 
 void Engine::AddSystem(EngineSystem* s) {

@@ -44,5 +44,4 @@ public:
     static void QueueDestroy(GameObject* obj);
     static void QueueDestroy(Component* c);
     static void FlushDestroyed();
-    static size_t LiveComponentCount();
 };

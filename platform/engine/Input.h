@@ -36,6 +36,9 @@ void SendKey(const KeyEvent& event);
 // True during the frame that follows a back key going down (events are pumped before the
 // frame runs), for screens that poll the back key whoever the sink is.
 bool BackKeyDown();
+// Which press BackKeyDown() is about: numbers go up with each press and are never given twice
+// (not even after Time::Reset), so "this press was handled" cannot match a later one.
+long long BackKeyPress();
 // The clock starts again at frame 0 (Time::Reset): a press noted for a frame of the old count goes.
 void ForgetBackKey();
 }  // namespace Input

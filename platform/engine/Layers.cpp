@@ -36,10 +36,6 @@ int NameToLayer(const std::string& name) {
         if (n[i] == name) return static_cast<int>(i);
     return -1;
 }
-std::string LayerToName(int layer) {
-    const auto& n = Names();
-    return layer >= 0 && layer < static_cast<int>(n.size()) ? n[layer] : "";
-}
 int Mask(std::initializer_list<const char*> names) {
     int m = 0;
     for (const char* n : names) {

@@ -5,7 +5,6 @@
 
 namespace Layers {
 int NameToLayer(const std::string& name);  // -1 when unknown
-std::string LayerToName(int layer);        // "" when unknown
 int Mask(std::initializer_list<const char*> names);
 void Reload();
 }  // namespace Layers

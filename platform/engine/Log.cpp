@@ -34,7 +34,6 @@ void Debug(std::string_view line) {
     else if (gVerbose) DefaultSink(Level::Info, line);
 }
 void SetSink(Sink sink) { CurrentSink() = std::move(sink); }
-void ResetSink() { CurrentSink() = nullptr; }
 void SetQuiet(bool quiet) { gQuiet = quiet; }
 void SetVerbose(bool verbose) { gVerbose = verbose; }
 }  // namespace Log

@@ -20,7 +20,6 @@ enum class Level { Info, Warning, Error };
 void Say(Level level, std::string_view line);
 using Sink = std::function<void(Level level, std::string_view line)>;
 void SetSink(Sink sink);
-void ResetSink();
 void SetQuiet(bool quiet);  // drop ordinary lines from the default sink (headless runs)
 void SetVerbose(bool verbose);  // print Debug lines too (--verbose)
 }  // namespace Log

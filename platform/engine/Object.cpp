@@ -93,14 +93,6 @@ void Transform::SetRotation(float degrees) {
     SetLocalRotation(parent() ? degrees - parent()->rotation() : degrees);
 }
 
-Vector2 Transform::lossyScale() const {
-    const Affine2D& w = World();
-    const float sx = std::sqrt(w.a * w.a + w.b * w.b);
-    const float sy = std::sqrt(w.c * w.c + w.d * w.d);
-    const float det = w.a * w.d - w.b * w.c;
-    return {det < 0 ? -sx : sx, sy};
-}
-
 void Transform::CopyLocalFrom(const Transform& o) {
     localPosition_ = o.localPosition_;
     localRotation_ = o.localRotation_;

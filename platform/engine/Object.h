@@ -107,7 +107,6 @@ public:
     void SetPosition(Vector2 p) { SetPosition(Vector3{p, position().z}); }
     float rotation() const;             // world, degrees
     void SetRotation(float degrees);
-    Vector2 lossyScale() const;
     void Translate(Vector3 delta) { SetPosition(position() + delta); }
 
     Vector2 TransformPoint(Vector2 local) const { return World().Apply(local); }

@@ -112,19 +112,6 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 
 void SceneManager::Register(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
 
-void SceneManager::RegisterData(const std::string& name, const std::string& resourceName) {
-    Register(name, [name, resourceName](Scene&) {
-        auto text = Resources::ReadText(resourceName);
-        if (!text) return;
-        auto j = nlohmann::json::parse(*text, nullptr, false);
-        if (j.is_discarded() || !j.is_object() || !j.contains("objects")) {
-            Log::Error(resourceName + ": scene '" + name + "' is not a JSON object with an \"objects\" list");
-            return;
-        }
-        BuildFromData(j["objects"], nullptr, resourceName);
-    });
-}
-
 bool SceneManager::HasScene(const std::string& name) { return S().builders.count(name) > 0; }
 SceneManager::Registry SceneManager::RegisteredScenes() { return S().builders; }
 void SceneManager::RestoreRegisteredScenes(Registry registry) { S().builders = std::move(registry); }
@@ -212,8 +199,6 @@ Scene* SceneManager::GetActiveScene() {
     auto& s = S();
     return s.active ? s.active : EnsurePersistent();
 }
-void SceneManager::SetActiveScene(Scene* scene) { S().active = scene; }
-
 Scene* SceneManager::GetSceneByName(const std::string& name) {
     for (auto& sc : S().loaded)
         if (sc->name() == name) return sc.get();

@@ -50,9 +50,6 @@ public:
     using Builder = std::function<void(Scene&)>;
     // Scenes register their builders by name ("Boot", "Menu", "Play", ...).
     static void Register(const std::string& name, Builder builder);
-    // A scene described as data: {"objects": [ {name, tag, layer, active, position:[x,y,z],
-    // rotation, scale:[x,y], components:[{"type": "Name", ...fields}], children:[...]} ]}.
-    static void RegisterData(const std::string& name, const std::string& resourceName);
     static bool HasScene(const std::string& name);
     // The whole registry, so a test that registers its own scenes can put it back.
     using Registry = std::map<std::string, Builder>;
@@ -68,7 +65,6 @@ public:
     static Scene* LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
 
     static Scene* GetActiveScene();
-    static void SetActiveScene(Scene* scene);
     static Scene* GetSceneByName(const std::string& name);
     static std::vector<Scene*> LoadedScenes();  // includes the persistent scene
     // Moves a root object into the scene that survives every load.
@@ -78,7 +74,9 @@ public:
     // Scene that GameObject::Create puts new roots in (the one being built, else the active one).
     static Scene* CreationScene();
 
-    // Builds objects from a data description under `parent` (or as roots of the creation scene).
+    // Builds objects from a data description under `parent` (or as roots of the creation scene):
+    // [ {name, tag, layer, active, position:[x,y,z], rotation, scale:[x,y],
+    //    components:[{"type": "Name", ...fields}], children:[...]} ] (screens are read this way).
     static bool BuildFromData(const nlohmann::json& objects, GameObject* parent, const std::string& where);
 
     // The object-level fields of one entry of "objects", each fault logged with `where` and

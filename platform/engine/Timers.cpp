@@ -93,9 +93,4 @@ void Tick() {
 }
 
 void Clear() { S().timers.clear(); }
-size_t PendingCount() {
-    size_t n = 0;
-    for (auto& t : S().timers) n += !t.dead;
-    return n;
-}
 }  // namespace Timers

@@ -18,5 +18,4 @@ bool IsPending(uint64_t id);
 void CancelOwnedBy(const Component* owner);
 void Tick();          // fire what is due this frame
 void Clear();
-size_t PendingCount();
 }  // namespace Timers

@@ -176,7 +176,6 @@ WebRequest& WebRequest::operator=(WebRequest&& other) noexcept {
 bool WebRequest::isDone() const { return result() != WebResult::InProgress; }
 WebResult WebRequest::result() const { return t_ ? t_->result : WebResult::ConnectionError; }
 long WebRequest::responseCode() const { return t_ ? t_->code : 0; }
-const std::string& WebRequest::url() const { return t_ ? t_->url : Empty(); }
 const std::string& WebRequest::text() const { return t_ ? t_->body : Empty(); }
 const std::string& WebRequest::error() const {
     static const std::string none = "no request";

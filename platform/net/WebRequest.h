@@ -46,7 +46,6 @@ public:
     WebResult result() const;
     bool succeeded() const { return result() == WebResult::Success; }
     long responseCode() const;        // 0 until the server answered
-    const std::string& url() const;
     const std::string& text() const;  // the answer's body (also of an error status)
     const std::string& error() const; // what went wrong, "" on success
     // The body decoded as a picture (PNG, JPEG, ...); nothing, with an error line naming

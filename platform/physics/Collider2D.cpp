@@ -309,13 +309,6 @@ void Collider2D::SetFriction(float friction) {
         for (b2ContactEdge* ce = rt_->body->GetContactList(); ce; ce = ce->next) ce->contact->ResetFriction();
 }
 
-void Collider2D::SetBounciness(float bounciness) {
-    config_.bounciness = bounciness;
-    for (b2Fixture* f : rt_->fixtures) f->SetRestitution(bounciness);
-    if (rt_->body)
-        for (b2ContactEdge* ce = rt_->body->GetContactList(); ce; ce = ce->next) ce->contact->ResetRestitution();
-}
-
 void Collider2D::SetDensity(float density) {
     config_.density = density;
     if (config_.isTrigger) return;

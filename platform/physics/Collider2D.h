@@ -39,7 +39,6 @@ public:
     float friction() const { return config_.friction; }
     void SetFriction(float friction);
     float bounciness() const { return config_.bounciness; }
-    void SetBounciness(float bounciness);
     float density() const { return config_.density; }
     void SetDensity(float density);
 

@@ -111,7 +111,6 @@ void HingeJoint2D::SetConfig(const Config& s) {
 }
 
 float HingeJoint2D::jointAngle() const { return joint_.value ? joint_.value->GetJointAngle() * Mathf::Rad2Deg : 0; }
-float HingeJoint2D::jointSpeed() const { return joint_.value ? joint_.value->GetJointSpeed() * Mathf::Rad2Deg : 0; }
 
 void HingeJoint2D::ReadFields(const nlohmann::json& j) {
     Fields::Read(j, "anchor", config_.anchor);

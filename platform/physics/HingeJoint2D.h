@@ -41,7 +41,6 @@ public:
 
     bool isConnected() const { return joint_.value != nullptr; }  // the joint is acting
     float jointAngle() const;   // degrees
-    float jointSpeed() const;   // degrees per second
 
     void ReadFields(const nlohmann::json& fields) override;
     void RemapReferences(const ReferenceMap& map) override { map.Remap(connectedBody_); }

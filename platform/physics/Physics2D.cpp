@@ -149,12 +149,6 @@ bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) {
     return !PhysicsWorld::Get().LayersCollide(layerA, layerB);
 }
 
-void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
-    PhysicsWorld& w = PhysicsWorld::Get();
-    w.SetLayersCollide(layerA, layerB, !ignore);
-    w.RefilterAll();
-}
-
 void Physics2D::ReloadLayerCollisionMatrix() {
     PhysicsWorld& w = PhysicsWorld::Get();
     w.LoadLayerMatrix();

@@ -53,7 +53,6 @@ public:
                                 int layerMask = AllLayers);
 
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
-    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     // Reads the matrix from the settings asset again (after Settings changed).
     static void ReloadLayerCollisionMatrix();
 

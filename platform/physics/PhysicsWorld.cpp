@@ -170,13 +170,13 @@ void PhysicsWorld::MarkDirty(Collider2D* c) {
 
 void PhysicsWorld::AddBody(Rigidbody2D* rb) {
     bodies_.push_back(rb);
-    if (rb->rt_->hasMove || rb->rt_->hasMoveRotation) movers_.push_back(rb);  // asked before it had a body
+    if (rb->rt_->hasMove) movers_.push_back(rb);  // asked before it had a body
     bodiesUnsorted_ = true;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
     std::erase(bodies_, rb);
-    if (rb->rt_->hasMove || rb->rt_->hasMoveRotation) std::erase(movers_, rb);
+    if (rb->rt_->hasMove) std::erase(movers_, rb);
     if (rb->rt_->dirty) {
         std::erase(dirtyBodies_, rb);
         rb->rt_->dirty = false;
@@ -235,22 +235,18 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::AddMover(Rigidbody2D* rb) {
-    if (!rb->rt_->hasMove && !rb->rt_->hasMoveRotation) movers_.push_back(rb);
+    if (!rb->rt_->hasMove) movers_.push_back(rb);
 }
 
 void PhysicsWorld::ApplyMoves(float dt) {
     for (Rigidbody2D* rb : movers_) {
         auto& rt = *rb->rt_;
         if (!rt.body || rt.body->GetType() == b2_staticBody) {
-            rt.hasMove = rt.hasMoveRotation = false;
+            rt.hasMove = false;
             continue;
         }
         rt.savedVelocity = FromB2(rt.body->GetLinearVelocity());
-        rt.savedAngularVelocity = rt.body->GetAngularVelocity();
-        if (rt.hasMove)
-            rt.body->SetLinearVelocity(ToB2((rt.movePosition - FromB2(rt.body->GetPosition())) / dt));
-        if (rt.hasMoveRotation)
-            rt.body->SetAngularVelocity(std::remainder(rt.moveAngle - rt.body->GetAngle(), 2 * Mathf::PI) / dt);
+        rt.body->SetLinearVelocity(ToB2((rt.movePosition - FromB2(rt.body->GetPosition())) / dt));
         rt.body->SetAwake(true);
     }
 }
@@ -258,11 +254,8 @@ void PhysicsWorld::ApplyMoves(float dt) {
 void PhysicsWorld::RestoreMoves() {
     for (Rigidbody2D* rb : movers_) {
         auto& rt = *rb->rt_;
-        if (rt.body && (rt.hasMove || rt.hasMoveRotation)) {
-            if (rt.hasMove) rt.body->SetLinearVelocity(ToB2(rt.savedVelocity));
-            if (rt.hasMoveRotation) rt.body->SetAngularVelocity(rt.savedAngularVelocity);
-        }
-        rt.hasMove = rt.hasMoveRotation = false;
+        if (rt.body && rt.hasMove) rt.body->SetLinearVelocity(ToB2(rt.savedVelocity));
+        rt.hasMove = false;
     }
     movers_.clear();
 }

@@ -45,7 +45,7 @@ public:
 
     // Game code moved these; their bodies follow before the next step or query.
     void MarkDirty(Rigidbody2D* rb);
-    void AddMover(Rigidbody2D* rb);  // before its first MovePosition / MoveRotation of a step
+    void AddMover(Rigidbody2D* rb);  // before its first MovePosition of a step
     void MarkDirty(Collider2D* c);
     bool writingBack() const { return writingBack_; }
     const Rigidbody2D* writingBody() const { return writingBody_; }
@@ -142,7 +142,7 @@ private:
     std::vector<Rigidbody2D*> bodies_;  // every live body, parents before children
     bool bodiesUnsorted_ = false;
     std::vector<Rigidbody2D*> dirtyBodies_;
-    std::vector<Rigidbody2D*> movers_;  // bodies with a MovePosition / MoveRotation this step
+    std::vector<Rigidbody2D*> movers_;  // bodies with a MovePosition this step
     std::vector<Collider2D*> dirtyColliders_;
     std::vector<HingeJoint2D*> joints_;
     bool jointsDirty_ = false;

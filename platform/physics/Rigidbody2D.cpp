@@ -65,7 +65,7 @@ void Rigidbody2D::CreateBody() {
     w.AddBody(this);
     ApplyMass();
     // Colliders here and below, down to objects with a body of their own, join this one.
-    auto adopt = [this](auto&& self, GameObject* g) -> void {
+    auto adopt = [](auto&& self, GameObject* g) -> void {
         for (size_t i = 0; i < g->components().size(); ++i)
             if (auto* c = dynamic_cast<Collider2D*>(g->components()[i].get())) c->Refresh();
         for (size_t i = 0; i < g->childCount(); ++i) {
@@ -171,10 +171,6 @@ void Rigidbody2D::SetVelocity(Vector2 v) {
     else config_.velocity = v;
 }
 
-float Rigidbody2D::angularVelocity() const {
-    return rt_->body ? rt_->body->GetAngularVelocity() * Mathf::Rad2Deg : config_.angularVelocity;
-}
-
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     if (rt_->body) rt_->body->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
     else config_.angularVelocity = degreesPerSecond;
@@ -192,11 +188,6 @@ void Rigidbody2D::SetDrag(float drag) {
     if (rt_->body) rt_->body->SetLinearDamping(drag);
 }
 
-void Rigidbody2D::SetAngularDrag(float drag) {
-    config_.angularDrag = drag;
-    if (rt_->body) rt_->body->SetAngularDamping(drag);
-}
-
 float Rigidbody2D::mass() const {
     if (rt_->body && rt_->body->GetType() == b2_dynamicBody) return rt_->body->GetMass();
     return config_.mass;
@@ -204,11 +195,6 @@ float Rigidbody2D::mass() const {
 
 void Rigidbody2D::SetMass(float mass) {
     config_.mass = mass;
-    ApplyMass();
-}
-
-void Rigidbody2D::SetUseAutoMass(bool autoMass) {
-    config_.useAutoMass = autoMass;
     ApplyMass();
 }
 
@@ -236,41 +222,6 @@ void Rigidbody2D::MovePosition(Vector2 position) {
     if (rt_->body) PhysicsWorld::Get().AddMover(this);
     rt_->hasMove = true;
     rt_->movePosition = position;
-}
-
-void Rigidbody2D::MoveRotation(float degrees) {
-    if (rt_->body) PhysicsWorld::Get().AddMover(this);
-    rt_->hasMoveRotation = true;
-    rt_->moveAngle = degrees * Mathf::Deg2Rad;
-}
-
-void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
-    b2Body* b = rt_->body;
-    if (!b || b->GetType() != b2_dynamicBody) return;
-    if (mode == ForceMode2D::Impulse) b->ApplyLinearImpulseToCenter(ToB2(force), true);
-    else b->ApplyForceToCenter(ToB2(force), true);
-}
-
-void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode) {
-    b2Body* b = rt_->body;
-    if (!b || b->GetType() != b2_dynamicBody) return;
-    if (mode == ForceMode2D::Impulse) b->ApplyLinearImpulse(ToB2(force), ToB2(worldPoint), true);
-    else b->ApplyForce(ToB2(force), ToB2(worldPoint), true);
-}
-
-void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
-    b2Body* b = rt_->body;
-    if (!b || b->GetType() != b2_dynamicBody) return;
-    if (mode == ForceMode2D::Impulse) b->ApplyAngularImpulse(torque, true);
-    else b->ApplyTorque(torque, true);
-}
-
-bool Rigidbody2D::IsSleeping() const { return rt_->body && !rt_->body->IsAwake(); }
-void Rigidbody2D::WakeUp() {
-    if (rt_->body) rt_->body->SetAwake(true);
-}
-void Rigidbody2D::Sleep() {
-    if (rt_->body) rt_->body->SetAwake(false);
 }
 
 // ---- Data ------------------------------------------------------------------------

@@ -17,8 +17,6 @@ class b2Body;
 class Collider2D;
 
 enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
-enum class ForceMode2D { Force, Impulse };
-
 class Rigidbody2D : public ComponentT<Rigidbody2D, PhysicsComponent> {
 public:
     struct Config {
@@ -43,18 +41,15 @@ public:
 
     Vector2 velocity() const;
     void SetVelocity(Vector2 v);
-    float angularVelocity() const;  // degrees per second
     void SetAngularVelocity(float degreesPerSecond);
     float gravityScale() const { return config_.gravityScale; }
     void SetGravityScale(float scale);
     float drag() const { return config_.drag; }
     void SetDrag(float drag);
     float angularDrag() const { return config_.angularDrag; }
-    void SetAngularDrag(float drag);
     float mass() const;
     void SetMass(float mass);
     bool useAutoMass() const { return config_.useAutoMass; }
-    void SetUseAutoMass(bool autoMass);
     bool freezeRotation() const { return config_.freezeRotation; }
     void SetFreezeRotation(bool freeze);
     bool simulated() const { return config_.simulated; }
@@ -65,13 +60,6 @@ public:
     // Kinematic (or dynamic) motion to this pose over the next physics step, pushing what is in
     // the way. Box2D moves no body more than 2 units in one step; to jump farther, set the transform.
     void MovePosition(Vector2 position);
-    void MoveRotation(float degrees);
-    void AddForce(Vector2 force, ForceMode2D mode = ForceMode2D::Force);
-    void AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode = ForceMode2D::Force);
-    void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
-    bool IsSleeping() const;
-    void WakeUp();
-    void Sleep();
 
     const Config& config() const { return config_; }
 
@@ -93,11 +81,8 @@ private:
         bool dirty = false;                  // moved by game code since the last sync
         bool forceWrite = false;             // carried along by a parent body's write-back
         bool hasMove = false;
-        bool hasMoveRotation = false;
         Vector2 movePosition;
-        float moveAngle = 0;
         Vector2 savedVelocity;
-        float savedAngularVelocity = 0;
         bool gone = false;                   // OnDestroy ran or the destructor is running
     };
 

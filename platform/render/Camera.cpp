@@ -63,13 +63,6 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
             world.z - c.z};
 }
 
-Rect Camera::ViewRect() const {
-    const Vector3 c = transform().position();
-    const float ppu = pixelsPerUnit();
-    const float w = Screen::width / ppu, h = Screen::ViewHeight() / ppu;
-    return {c.x - w / 2, c.y - h / 2, w, h};
-}
-
 Affine2D Camera::WorldToPixel() const {
     const Vector3 c = transform().position();
     const float ppu = pixelsPerUnit();

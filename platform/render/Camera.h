@@ -21,7 +21,6 @@ public:
     Vector3 WorldToScreenPoint(Vector3 world) const;   // z: the distance in front of the camera
     Vector2 ScreenToWorldPoint(Vector2 screen) const { return ScreenToWorldPoint(Vector3{screen}).xy(); }
     Vector2 WorldToScreenPoint(Vector2 world) const { return WorldToScreenPoint(Vector3{world}).xy(); }
-    Rect ViewRect() const;         // the world rectangle on screen
     // World (y up) to render-target pixels (y down, origin top-left).
     Affine2D WorldToPixel() const;
 

@@ -110,17 +110,21 @@ SDL_Surface* FromMemory(std::vector<unsigned char>& rgba, int w, int h, std::str
 }
 
 // Ink is looked for in squares of this many texels: small enough to skip the clear gaps of
-// a backdrop layer, large enough that copying region by region costs few calls.
+// a backdrop layer, large enough that copying region by region costs few calls. A copy made
+// at its drawn size is only ever drawn texel for texel, where regions meet exactly, so it is
+// cut finer; a picture that may be drawn scaled keeps the coarser squares, whose scaled edges
+// are where they always were.
 constexpr int kInkTile = 64;
+constexpr int kInkTileDrawnSize = 32;
 
-std::vector<InkRegion> FindInk(SDL_Surface* s) {
+std::vector<InkRegion> FindInk(SDL_Surface* s, int tile = kInkTile) {
     if (SDL_LockSurface(s) != 0) return {{0, 0, s->w, s->h, false}};
     std::vector<InkRegion> closed, open;  // open: reaching down to the current tile row
-    for (int ty = 0; ty < s->h; ty += kInkTile) {
-        const int y1 = std::min(s->h, ty + kInkTile);
+    for (int ty = 0; ty < s->h; ty += tile) {
+        const int y1 = std::min(s->h, ty + tile);
         std::vector<InkRegion> runs;  // this tile row's inked tiles, alike neighbours joined
-        for (int tx = 0; tx < s->w; tx += kInkTile) {
-            const int x1 = std::min(s->w, tx + kInkTile);
+        for (int tx = 0; tx < s->w; tx += tile) {
+            const int x1 = std::min(s->w, tx + tile);
             // Some pixel has ink when the alphas or'ed are not 0; all are opaque when and'ed they are 255.
             // Four of each, so that the loop does not wait on one running value (this is a good part
             // of a start's cost).
@@ -309,7 +313,7 @@ SDL_Texture* Texture::ScaledOnRenderer(SDL_Renderer* renderer, int w, int h, std
     // An opaque picture's copy is opaque throughout: nothing to read back.
     SDL_Surface* back = opaque_ ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (back && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, back->pixels, back->pitch) == 0)
-        regions = FindInk(back);
+        regions = FindInk(back, kInkTileDrawnSize);
     else
         regions = {{0, 0, w, h, opaque_}};
     if (back) SDL_FreeSurface(back);

@@ -149,11 +149,6 @@ void EventSystem::CancelAll() {
 
 bool EventSystem::IsPointerDown(int id) { return S().pointers.count(id) > 0; }
 
-bool EventSystem::IsPointerOverUI(int id) {
-    auto it = S().pointers.find(id);
-    return it != S().pointers.end() && it->second.press.kind != Target::PlayArea;
-}
-
 void EventSystem::SetPlayArea(Component* handler) {
     if (handler && !dynamic_cast<PointerHandler*>(handler)) {
         Log::Error("EventSystem: the play area handler must be a PointerHandler; ignored");

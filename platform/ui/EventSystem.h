@@ -27,8 +27,6 @@ public:
     static void PointerCancel(int pointerId);
     static void CancelAll();
     static bool IsPointerDown(int pointerId);
-    // True when the pointer's press went to a widget (or was swallowed by one).
-    static bool IsPointerOverUI(int pointerId);
 
     // Takes the events of presses that hit no widget. `handler` must also be a
     // PointerHandler; it is dropped by itself once its object is gone. Null clears it.

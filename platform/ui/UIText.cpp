@@ -19,12 +19,19 @@
 namespace {
 // ---- fonts -------------------------------------------------------------------
 
+// One face per font file, set to the size last asked for: a face per size cost FreeType and
+// HarfBuzz about 150 KB each, and fitting text to a box tries many sizes (54 faces from the
+// boot to a level). Text is rendered once into a texture and kept, so sizes change rarely.
 struct Fonts {
     std::map<std::string, std::vector<unsigned char>> files;  // TTF_Font reads from these
     std::set<std::string> failed;
-    std::map<std::pair<std::string, int>, TTF_Font*> open;
+    struct Face {
+        TTF_Font* font = nullptr;
+        int px = 0;
+    };
+    std::map<std::string, Face> open;
     ~Fonts() {
-        for (auto& [key, font] : open) TTF_CloseFont(font);
+        for (auto& [name, face] : open) TTF_CloseFont(face.font);
     }
 };
 Fonts& F() {
@@ -41,10 +48,20 @@ bool EnsureTtf() {
     return ok;
 }
 
+// The font at `px`, good until the next call (which may resize it).
 TTF_Font* OpenExact(const std::string& name, int px) {
     auto& f = F();
-    const auto key = std::make_pair(name, px);
-    if (auto it = f.open.find(key); it != f.open.end()) return it->second;
+    if (auto it = f.open.find(name); it != f.open.end()) {
+        Fonts::Face& face = it->second;
+        if (face.px != px) {
+            if (TTF_SetFontSize(face.font, px) != 0) {
+                Log::Error("UI: font '" + name + "' cannot be set to " + std::to_string(px) + " px: " + TTF_GetError());
+                return nullptr;
+            }
+            face.px = px;
+        }
+        return face.font;
+    }
     if (f.failed.count(name)) return nullptr;
     auto file = f.files.find(name);
     if (file == f.files.end()) {
@@ -62,11 +79,11 @@ TTF_Font* OpenExact(const std::string& name, int px) {
         f.failed.insert(name);
         return nullptr;
     }
-    f.open[key] = font;
+    f.open[name] = {font, px};
     return font;
 }
 
-// The named font, else the default one; null when neither loads.
+// The named font, else the default one; null when neither loads. Good until the next call.
 TTF_Font* OpenFont(const std::string& name, int px) {
     if (!EnsureTtf()) return nullptr;
     if (TTF_Font* font = OpenExact(name, px)) return font;
