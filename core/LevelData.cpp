@@ -6,8 +6,9 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/engine/Log.h"
+#include "platform/data/Fields.h"
 #include "platform/data/Resources.h"
+#include "platform/engine/Log.h"
 
 namespace LevelText {
 std::vector<std::string> Split(std::string_view text) {
@@ -113,6 +114,10 @@ std::optional<LevelData> LevelData::Parse(std::string_view text, const std::stri
     LevelData d;
     const json root = json::parse(text.begin(), text.end(), nullptr, false);
     bool ok = false;
+    std::optional<Fields::Scope> keys;  // a misspelt key: a warning naming the nearest key of the file
+    if (root.is_object())
+        keys.emplace(root, name, std::initializer_list<const char*>{"pieces", "groundLength", "firstGround", "endGround",
+                                                                   "blockLevel", "maps", "endLessLevel"});
     if (root.is_discarded()) c.error = name + ": not valid JSON";
     else if (!root.is_object()) c.error = name + ": not a JSON object";
     else if (c.Strings(root, "pieces", d.pieces, true) && c.Lengths(root, d.groundLength) &&

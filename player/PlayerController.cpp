@@ -294,6 +294,7 @@ void PlayerController::Update() {
     UpdateProgress();
     UpdateRunSpeed();
     if (playerStates != PlayerStates::Dead && transform().position().y < kOutOfWorldY) Dead("Fall");
+    if (usingVines) SlideDownVine();
     if (usingFlyingCarpet) {
         SetGravityScale(0);
         Play("flying_carpet", true);
@@ -318,7 +319,10 @@ void PlayerController::UpdateByState() {
     const float vy = Velocity().y;
     switch (playerStates) {
         case PlayerStates::Jump:
-            SetHorizontal(MoveSpeed());
+            // On a rope the run's speed drives the swing until the rope has turned well up;
+            // pressed on past that, it spun the rope up to 125 degrees, past level, and flung
+            // the hero high at the let-go. From there the swing's own momentum carries it.
+            if (!usingVines || RopeTurn() < vinePushTurn) SetHorizontal(MoveSpeed());
             if (vy <= 0 && !usingVines && !isWaitingBird) {
                 if (usingBird) Run();
                 else CheckJumpDown();
@@ -572,6 +576,26 @@ Vector2 PlayerController::RopePoint(const Rigidbody2D* vine, Vector2 hands) cons
         local.x = box->offset().x;
     }
     return local;
+}
+
+// The hands slide down the rope under the body's weight until they reach its grip, the knot
+// above its loose end. Held where it was caught near the hook, the hero swung on a short
+// radius and hardly moved on while the wave came; from the grip the swing carries it.
+void PlayerController::SlideDownVine() {
+    HingeJoint2D* hinge = Hinge();
+    const Rigidbody2D* vine = lastVines.Get();
+    const auto* box = vine ? vine->GetComponent<BoxCollider2D>() : nullptr;
+    if (!hinge || !hinge->enabled() || !box) return;
+    const float grip = box->offset().y - box->size().y / 2 + std::min(vineLooseEnd, box->size().y / 2);
+    Vector2 at = hinge->connectedAnchor();
+    if (at.y <= grip) return;
+    at.y = std::max(grip, at.y - vineSlide * Time::deltaTime);
+    hinge->SetConnectedAnchor(at);
+}
+
+float PlayerController::RopeTurn() const {
+    const Rigidbody2D* vine = lastVines.Get();
+    return vine ? std::fabs(vine->rotation()) : 0;
 }
 
 void PlayerController::CancelVines() {

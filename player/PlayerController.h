@@ -40,6 +40,9 @@ struct PlayerControllerDefaults {
     float magnetTime = 10;
     float speedXVines = 2;      // a swing carries the hero forward a little faster
     float speedYVines = 10;     // the lift when a swing lets go while falling
+    float vineSlide = 16;       // units a second the hands slide down a rope caught above its grip
+    float vinePushTurn = 60;    // degrees: the run's speed drives a swing until the rope has turned this far
+    float vineLooseEnd = 0.7f;  // the grip, a knot this far above the rope's end: the end below it hangs loose
     int lastd = -1;
     std::string soundJump = "Sounds/jump", soundSuft = "Sounds/surf", soundDown = "Sounds/roll",
                 soundReborn = "Sounds/revive", soundFail = "Sounds/level_failed",
@@ -105,6 +108,9 @@ public:
     bool usingVines = false;
     float speedXVines = PlayerControllerDefaults{}.speedXVines;
     float speedYVines = PlayerControllerDefaults{}.speedYVines;
+    float vineSlide = PlayerControllerDefaults{}.vineSlide;
+    float vineLooseEnd = PlayerControllerDefaults{}.vineLooseEnd;
+    float vinePushTurn = PlayerControllerDefaults{}.vinePushTurn;
     AudioClipRef soundJump, soundSuft, soundDown, soundReborn;
     std::vector<AudioClipRef> deadClips;
     AudioClipRef soundFail, soundComplete;
@@ -163,6 +169,8 @@ public:
     void ChangeToVines(Rigidbody2D* vine);
     void CancelVines();
     void LetGoOfVine();  // the hinge off and the rope's flags down, with no jump
+    void SlideDownVine();
+    float RopeTurn() const;  // degrees the held rope has turned from hanging
     bool CheckWaterJump() const;
     void WaitWaterJump();
 

@@ -13,10 +13,10 @@ struct Played {
     nlohmann::json state;
 };
 
-Played Level4(const std::string& stock) {
+Played Level8(const std::string& stock) {
     TempDir dir;
     Played p;
-    p.run = Zumbora("--headless --no-save --seed 1 --level 4 --autoplay " + stock + " --dump-state " +
+    p.run = Zumbora("--headless --no-save --seed 1 --level 8 --autoplay " + stock + " --dump-state " +
                     dir / "state.json");
     p.state = nlohmann::json::parse(ReadFile(dir / "state.json"), nullptr, false);
     return p;
@@ -27,8 +27,8 @@ Played Level4(const std::string& stock) {
 // double bananas go on the run (the wave closes in on this one, and banana rows lie ahead; they
 // bring in more bananas); a revival is kept for the revive box.
 TEST(AutoPlayItems, OwnedItemsAreUsedThroughTheirButtons) {
-    const Played none = Level4("");
-    const Played owned = Level4("--debug-stock Protect:1 --debug-stock Magnet:1 --debug-stock X2Banana:1 "
+    const Played none = Level8("");
+    const Played owned = Level8("--debug-stock Protect:1 --debug-stock Magnet:1 --debug-stock X2Banana:1 "
                                 "--debug-stock Reborn:1");
     for (const Played* p : {&none, &owned}) {
         ASSERT_EQ(p->run.exitCode, 0) << p->run.out;

@@ -46,6 +46,17 @@ TEST(LevelData, ARecipeDrawingFromAMissingPoolLosesOnlyThoseDraws) {
     EXPECT_NE(log.Errors()[1].find("'maps[2]' draws 4 from pool 3"), std::string::npos);
 }
 
+// A misspelt key loses nothing else: one warning naming the file and the nearest key.
+TEST(LevelData, AMisspeltKeyIsAWarningNamingTheNearestKey) {
+    nlohmann::json j = Valid();
+    j["mpas"] = {"1"};
+    LogCapture log;
+    EXPECT_TRUE(LevelData::Parse(j.dump(), "Levels/levels.json"));
+    EXPECT_TRUE(log.Errors().empty());
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_EQ(log.Warnings()[0], "Levels/levels.json: unknown key 'mpas' (ignored; did you mean 'maps'?)");
+}
+
 TEST(LevelData, MalformedAssetsNameTheKeyAndFault) {
     using nlohmann::json;
     struct Case { const char* key; json value; const char* fragment; };

@@ -594,3 +594,33 @@ TEST_F(HeroTest, ARevivalAfterDyingOnAVineLetsGoOfIt) {
     EXPECT_EQ(hinge->connectedBody(), nullptr);
     EXPECT_EQ(hero->playerStates, PlayerStates::Run);
 }
+
+TEST_F(HeroTest, AVineCaughtAnywhereAlongItCarriesTheHeroOn) {
+    // Held where it was caught near the hook, the hero swung on a short radius and hardly
+    // moved on in the half second of the swing (a third of a unit), and the wave caught it.
+    // Driven at the run's speed all the way, the rope turned past level (to 121 degrees).
+    const Vector2 hands = HeroPrefabDefaults{}.hands;
+    for (float below : {0.2f, 1.5f, 2.9f}) {  // the fixture's rope hangs from (30, 2) to (30, -1)
+        SCOPED_TRACE(below);
+        Load();
+        PlaceHero(29.8f, 2 - below - hands.y);
+        StartRunning();
+        hero->playerStates = PlayerStates::Jump;
+        body->SetVelocity({hero->runSpeed, 0});
+        const float x = HeroX(), run = hero->runSpeed * 0.5f;  // what running on would have made of the swing's time
+        hero->ChangeToVines(vine);
+        auto* hinge = hero->GetComponent<HingeJoint2D>();
+        float off = 0, turned = 0;
+        for (int i = 0; i < 60 && hero->usingVines; ++i) {
+            Frames(1);
+            if (!hero->usingVines) break;
+            turned = std::max(turned, std::fabs(vine->rotation()));
+            const Vector2 held = vine->transform().InverseTransformPoint(hero->transform().TransformPoint(hinge->anchor()));
+            off = std::max(off, std::fabs(held.x));
+        }
+        EXPECT_FALSE(hero->usingVines);
+        EXPECT_GT(HeroX() - x, 0.75f * run) << "the swing carried the hero on";
+        EXPECT_LT(off, 0.08f) << "the hands left the rope";
+        EXPECT_LT(turned, 90) << "the rope swung past level";
+    }
+}

@@ -182,14 +182,20 @@ void Deliver(const KeyEvent& e) { Input::SendKey(e); }
 
 void SetFrameHook(std::function<bool(int, RenderTarget&)> hook) { gFrameHook = std::move(hook); }
 
-int Run(const AppOptions& o) {
+// Large blocks (pictures, uploads, sounds; a few dozen a run, none a frame) are mapped and
+// given back to the system when freed. By default glibc raises this threshold after the first
+// such block is freed, so later ones came from the heap and the holes they left stayed
+// resident: the window's peak varied from 165 to 193 MB from run to run. Set only after the
+// first frame is shown: until then the loads reuse each other's freed pages (mapping each
+// afresh cost the first frame 7k page faults, 15 ms), and what they left is trimmed here.
+static void GiveLargeBlocksBack() {
 #if defined(__GLIBC__)
-    // Large blocks (pictures, uploads, sounds; a few dozen a run, none a frame) are mapped
-    // and given back to the system when freed. By default glibc raises this threshold after
-    // the first such block is freed, so later ones came from the heap and the holes they left
-    // stayed resident: the window's peak varied from 165 to 193 MB from run to run.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    malloc_trim(0);
 #endif
+}
+
+int Run(const AppOptions& o) {
     // Headless needs no display: only the event queue (for Ctrl+C) and a picture in memory.
     const Uint32 subsystems = o.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO;
     if (SDL_InitSubSystem(subsystems) != 0) {
@@ -264,6 +270,7 @@ int Run(const AppOptions& o) {
         if (o.render || shot) Renderer::Render(*target);
         screenshotsOk = TakeScreenshots(o, frame, *target) && screenshotsOk;
         if (o.render) target->Present();
+        if (frame == 1) GiveLargeBlocksBack();
         // A headless frame stands for 1/60 s: while a web request is out, take that long,
         // so an answer arrives in as many frames as it would on a phone.
         if (o.headless && Net::InFlight() > 0) {
