@@ -243,7 +243,7 @@ SDL_Texture* Texture::Native(SDL_Renderer* renderer) {
     if (nativeOwner_ != renderer) ReleaseNative();  // resampled copies on this renderer stay
     if (!pixels_) Decode(false);
     if (!pixels_ || !renderer) return nullptr;
-    native_ = Upload(renderer, pixels_, opaque_);
+    native_ = Upload(renderer, pixels_, opaque_ && !uploadAsDecoded_);
     if (!native_) {
         Log::Error("texture " + name_ + ": cannot upload (" + SDL_GetError() + ")");
         return nullptr;
@@ -278,7 +278,12 @@ SDL_Texture* Texture::Resampled(SDL_Renderer* renderer, int w, int h) {
         keepNative_ = true;  // its size changes: the upload is decoded again once and kept
         return nullptr;
     }
-    if (!native_ && !Native(renderer)) return nullptr;
+    // An upload dropped once resampled is not converted to the screen's format first: only
+    // its copy is drawn, and that is made in the screen's format.
+    uploadAsDecoded_ = large && !keepNative_;
+    const bool uploaded = native_ || Native(renderer);
+    uploadAsDecoded_ = false;
+    if (!uploaded) return nullptr;
     std::vector<InkRegion> regions;
     SDL_Texture* t = ScaledOnRenderer(renderer, w, h, regions);
     if (!t) return nullptr;

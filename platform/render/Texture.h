@@ -91,6 +91,7 @@ private:
     std::vector<Variant> variants_;
     int lastAskW_ = 0, lastAskH_ = 0;
     bool keepNative_ = false;
+    bool uploadAsDecoded_ = false;  // the upload only lives to be resampled once
     unsigned long long uses_ = 0;
 };
 
