@@ -52,6 +52,7 @@ std::vector<TaskLevel> TaskForLevel::Parse(const std::string& text, const std::s
         Log::Error(where + ": not a JSON object with a \"listTask\" list; levels have no goals");
         return {};
     }
+    Fields::Scope keys(doc, where, {"listTask"});  // a misspelt key: a warning naming the nearest
     return FromJson(doc["listTask"], where);
 }
 
@@ -70,6 +71,7 @@ std::vector<TaskLevel> TaskForLevel::FromJson(const nlohmann::json& list, const 
             Log::Error(at + ": needs a \"level\" from 1 to " + std::to_string(Modules::totalLevel) + "; left out");
             continue;
         }
+        Fields::Scope keys(e, at, {"level", "taskDetail"});
         TaskLevel task;
         task.level = level->get<int>();
         for (const TaskLevel& known : out)
@@ -81,11 +83,12 @@ std::vector<TaskLevel> TaskForLevel::FromJson(const nlohmann::json& list, const 
         } else {
             for (size_t g = 0; g < details->size(); ++g) {
                 const nlohmann::json& d = (*details)[g];
+                const std::string goal = at + ".taskDetail[" + std::to_string(g) + "]";
+                Fields::Scope goalKeys(d, goal, {"typeTask", "nunberNeed"});
                 const auto kind = d.is_object() && d.contains("typeTask") ? GoalKind(d["typeTask"]) : std::nullopt;
                 const auto need = d.is_object() ? d.find("nunberNeed") : d.end();
                 if (!kind || need == d.end() || !need->is_number_integer() || need->get<int>() < 1) {
-                    Log::Error(at + ".taskDetail[" + std::to_string(g) +
-                               "]: needs a goal kind \"typeTask\" and a \"nunberNeed\" of 1 or more; left out");
+                    Log::Error(goal + ": needs a goal kind \"typeTask\" and a \"nunberNeed\" of 1 or more; left out");
                     continue;
                 }
                 task.taskDetail.push_back({*kind, need->get<int>()});

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/Fields.h"
 #include "platform/engine/Log.h"
 #include "platform/data/Resources.h"
 
@@ -22,10 +23,12 @@ std::string Lower(std::string_view s) {
 // Every problem is one error line naming the source, the entry and the field.
 class EntryReader {
 public:
-    EntryReader(const json& obj, std::string where) : obj_(obj), where_(std::move(where)) {}
+    // A key of the entry that nothing reads is a warning naming the nearest key that was read.
+    EntryReader(const json& obj, std::string where) : obj_(obj), where_(std::move(where)), keys_(obj, where_) {}
 
     template <class T>
     void operator()(const char* key, T& out) {
+        Fields::Note(obj_, key);
         auto it = obj_.find(key);
         if (it == obj_.end()) return Keep(key, "is missing");
         Read(*it, key, out);
@@ -105,6 +108,7 @@ private:
 
     const json& obj_;
     std::string where_;
+    Fields::Scope keys_;
 };
 
 void ReadEntry(EntryReader& r, Shop_Item& e) {

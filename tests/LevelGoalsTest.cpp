@@ -142,7 +142,7 @@ TEST(GoalLists, MalformedEntriesAreReportedAndLeftOut) {
         {"level": 1, "taskDetail": [{"typeTask": "CollectBanana", "nunberNeed": 30}, {"typeTask": 4, "nunberNeed": 2}]},
         {"level": 0, "taskDetail": []},
         {"level": 2, "taskDetail": [{"typeTask": "Dance", "nunberNeed": 1}, {"typeTask": "Teeter", "nunberNeed": 0},
-                                    {"typeTask": "Surfing", "nunberNeed": 1}]},
+                                    {"typeTask": "Surfing", "nunberNeed": 1, "numberNeed": 3}]},
         {"level": 1, "taskDetail": [{"typeTask": "Surfing", "nunberNeed": 1}]},
         "level 3"]})", "Data/goals.json");
     ASSERT_EQ(lists.size(), 3u);
@@ -154,6 +154,10 @@ TEST(GoalLists, MalformedEntriesAreReportedAndLeftOut) {
     EXPECT_EQ(lists[1].taskDetail[0].typeTask, K::Surfing);
     EXPECT_EQ(log.Errors().size(), 5u);  // level 0, Dance, 0 needed, level 1 again, "level 3"
     for (const auto& line : log.Errors()) EXPECT_EQ(line.rfind("Data/goals.json: ", 0), 0u) << line;
+    // A misspelt key loses nothing: a warning naming the goal and the nearest key.
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_EQ(log.Warnings()[0], "Data/goals.json: listTask[2].taskDetail[2]: unknown key 'numberNeed' (ignored; "
+                                 "did you mean 'nunberNeed'?)");
 
     LogCapture broken;
     EXPECT_TRUE(TaskForLevel::Parse("{\"listTask\": [", "Data/cut.json").empty());

@@ -26,6 +26,7 @@ TEST(ShopModelTest, ShippedCatalogueLoadsCleanlyAndMatchesTheBuiltInOne) {
     LogCapture log;
     const ShopModel m = ShopModel::Load();
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
     ExpectFullSize(m);
     const ShopModel b = ShopModel::BuiltIn();
     for (size_t i = 0; i < m.shop_Items.size(); ++i) {
@@ -70,6 +71,8 @@ TEST(ShopModelTest, MalformedDataIsReportedAndFilledFromTheBuiltInCatalogue) {
          "shop_Upgrades[0].levelCurent must be 0 to 5"},
         {"negative stock", [](nlohmann::json& j) { j["shop_Items"][2]["having"] = -4; },
          "shop_Items[2].having is negative"},
+        {"misspelt key (a warning)", [](nlohmann::json& j) { j["shop_Items"][1]["Descr"] = "x"; },
+         "shop_Items[1]: unknown key 'Descr' (ignored; did you mean 'Desc'?)"},
     };
     const ShopModel builtIn = ShopModel::BuiltIn();
     for (const auto& c : cases) {

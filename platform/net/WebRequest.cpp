@@ -1,9 +1,11 @@
 #include "platform/net/WebRequest.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -14,6 +16,10 @@ struct WebRequest::Transfer {
     std::string url;
     std::string body;
     std::string error;
+    std::string form;  // sent as a POST when `post`
+    bool post = false;
+    long timeoutMs = 0;
+    bool pending = false;  // asked for, not handed to curl yet
     long code = 0;
     WebResult result = WebResult::InProgress;
     bool tooLarge = false;
@@ -21,22 +27,87 @@ struct WebRequest::Transfer {
 };
 
 namespace {
+// libcurl and the 25 libraries it needs are loaded at the first transfer instead of at the
+// start: mapping and binding them cost the first frame about 8 ms, and most sessions never
+// need them before the first frame is shown.
+struct Curl {
+    decltype(&curl_global_init) global_init;
+    decltype(&curl_multi_init) multi_init;
+    decltype(&curl_multi_add_handle) multi_add_handle;
+    decltype(&curl_multi_remove_handle) multi_remove_handle;
+    decltype(&curl_multi_perform) multi_perform;
+    decltype(&curl_multi_info_read) multi_info_read;
+    decltype(&curl_easy_init) easy_init;
+    decltype(&curl_easy_setopt) easy_setopt;
+    decltype(&curl_easy_getinfo) easy_getinfo;
+    decltype(&curl_easy_cleanup) easy_cleanup;
+    decltype(&curl_easy_strerror) easy_strerror;
+    decltype(&curl_easy_escape) easy_escape;
+    decltype(&curl_free) free;
+};
+
+// The loaded library, or null (logged once) when it cannot be loaded.
+const Curl* Api() {
+    static const Curl* api = [] () -> const Curl* {
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            Log::Error(std::string("web requests: libcurl cannot be loaded (") + dlerror() + "); none will be made");
+            return nullptr;
+        }
+        static Curl c;
+        bool all = true;
+        auto bind = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            all = all && fn;
+        };
+        bind(c.global_init, "curl_global_init");
+        bind(c.multi_init, "curl_multi_init");
+        bind(c.multi_add_handle, "curl_multi_add_handle");
+        bind(c.multi_remove_handle, "curl_multi_remove_handle");
+        bind(c.multi_perform, "curl_multi_perform");
+        bind(c.multi_info_read, "curl_multi_info_read");
+        bind(c.easy_init, "curl_easy_init");
+        bind(c.easy_setopt, "curl_easy_setopt");
+        bind(c.easy_getinfo, "curl_easy_getinfo");
+        bind(c.easy_cleanup, "curl_easy_cleanup");
+        bind(c.easy_strerror, "curl_easy_strerror");
+        bind(c.easy_escape, "curl_easy_escape");
+        bind(c.free, "curl_free");
+        if (!all) {
+            Log::Error("web requests: libcurl.so.4 lacks a function this game calls; none will be made");
+            return nullptr;
+        }
+        c.global_init(CURL_GLOBAL_DEFAULT);
+        return &c;
+    }();
+    return api;
+}
+
+// Requests made while a frame is built wait for the engine's next poll, so that the first
+// frame is shown before curl is loaded; a test that polls by hand starts them at once.
 class NetSystem final : public EngineSystem {
 public:
-    void AfterUpdate() override { Net::Poll(); }
+    void AfterUpdate() override {
+        if (!firstDone_) {
+            firstDone_ = true;
+            return;
+        }
+        Net::Poll();
+    }
+
+private:
+    bool firstDone_ = false;
 };
 
 struct State {
     CURLM* multi = nullptr;
-    std::vector<WebRequest::Transfer*> inFlight;
+    std::vector<WebRequest::Transfer*> inFlight;  // pending ones too
     NetSystem system;
 };
 State& S() {
     // Never destroyed: requests held by statics may go after other statics at exit.
     static State* s = [] {
         auto* st = new State;
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        st->multi = curl_multi_init();
         Engine::AddSystem(&st->system);
         return st;
     }();
@@ -55,16 +126,21 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 }
 
 void Detach(WebRequest::Transfer* t) {
+    if (t->pending) {
+        t->pending = false;
+        std::erase(S().inFlight, t);
+        return;
+    }
     if (!t->easy) return;
     auto& s = S();
-    curl_multi_remove_handle(s.multi, t->easy);
-    curl_easy_cleanup(t->easy);
+    Api()->multi_remove_handle(s.multi, t->easy);
+    Api()->easy_cleanup(t->easy);
     t->easy = nullptr;
     std::erase(s.inFlight, t);
 }
 
 void Finish(WebRequest::Transfer* t, CURLcode code) {
-    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->code);
+    Api()->easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->code);
     if (code == CURLE_OK && t->code >= 200 && t->code < 300) {
         t->result = WebResult::Success;
     } else if (code == CURLE_OK) {
@@ -77,7 +153,7 @@ void Finish(WebRequest::Transfer* t, CURLcode code) {
         t->result = WebResult::ConnectionError;
         t->error = t->tooLarge ? "answer longer than " + std::to_string(WebRequest::kMaxAnswerBytes) + " bytes"
                    : t->curlError[0] ? std::string(t->curlError)
-                                     : std::string(curl_easy_strerror(code));
+                                     : std::string(Api()->easy_strerror(code));
     }
     if (t->result != WebResult::Success) Log::Info("web request " + t->url + ": " + t->error);
     Detach(t);
@@ -86,45 +162,58 @@ void Finish(WebRequest::Transfer* t, CURLcode code) {
 std::unique_ptr<WebRequest::Transfer> Start(const std::string& url, const std::string* form, float timeout) {
     auto t = std::make_unique<WebRequest::Transfer>();
     t->url = url;
-    auto& s = S();
-    t->easy = curl_easy_init();
-    if (!t->easy) {
-        t->result = WebResult::ConnectionError;
-        t->error = "cannot make a transfer";
-        return t;
-    }
-    CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    // Addresses come from settings and from server answers: never a file or another scheme.
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    const long ms = std::max(1L, std::lround(std::max(0.0f, timeout) * 1000));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->curlError);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Zumbora");
-    if (form) curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, form->c_str());
-    if (curl_multi_add_handle(s.multi, e) != CURLM_OK) {
-        curl_easy_cleanup(e);
-        t->easy = nullptr;
-        t->result = WebResult::ConnectionError;
-        t->error = "cannot start the transfer";
-        return t;
-    }
-    s.inFlight.push_back(t.get());
+    t->post = form != nullptr;
+    if (form) t->form = *form;
+    t->timeoutMs = std::max(1L, std::lround(std::max(0.0f, timeout) * 1000));
+    t->pending = true;
+    S().inFlight.push_back(t.get());
     return t;
 }
 
+void Fail(WebRequest::Transfer* t, const std::string& why) {
+    t->result = WebResult::ConnectionError;
+    t->error = why;
+    Log::Info("web request " + t->url + ": " + t->error);
+    std::erase(S().inFlight, t);
+}
+
+// Hands a pending request to curl.
+void Begin(WebRequest::Transfer* t) {
+    t->pending = false;
+    const Curl* c = Api();
+    auto& s = S();
+    if (c && !s.multi) s.multi = c->multi_init();
+    if (!c || !s.multi) return Fail(t, "libcurl cannot be loaded");
+    t->easy = c->easy_init();
+    if (!t->easy) return Fail(t, "cannot make a transfer");
+    CURL* e = t->easy;
+    c->easy_setopt(e, CURLOPT_URL, t->url.c_str());
+    c->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // Addresses come from settings and from server answers: never a file or another scheme.
+    c->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    c->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    c->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    c->easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    c->easy_setopt(e, CURLOPT_TIMEOUT_MS, t->timeoutMs);
+    c->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t->timeoutMs);
+    c->easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+    c->easy_setopt(e, CURLOPT_WRITEDATA, t);
+    c->easy_setopt(e, CURLOPT_ERRORBUFFER, t->curlError);
+    c->easy_setopt(e, CURLOPT_PRIVATE, t);
+    c->easy_setopt(e, CURLOPT_USERAGENT, "Zumbora");
+    if (t->post) c->easy_setopt(e, CURLOPT_COPYPOSTFIELDS, t->form.c_str());
+    if (c->multi_add_handle(s.multi, e) != CURLM_OK) {
+        c->easy_cleanup(e);
+        t->easy = nullptr;
+        Fail(t, "cannot start the transfer");
+    }
+}
+
 std::string Escape(const std::string& s) {
-    char* out = curl_easy_escape(nullptr, s.data(), static_cast<int>(s.size()));
+    const Curl* c = Api();
+    char* out = c ? c->easy_escape(nullptr, s.data(), static_cast<int>(s.size())) : nullptr;
     std::string r = out ? out : "";
-    curl_free(out);
+    if (out) c->free(out);
     return r;
 }
 
@@ -198,13 +287,17 @@ namespace Net {
 void Poll() {
     auto& s = S();
     if (s.inFlight.empty()) return;
+    const auto waiting = s.inFlight;  // Begin may take a failed one off the list
+    for (WebRequest::Transfer* t : waiting)
+        if (t->pending) Begin(t);
+    if (!s.multi) return;
     int running = 0;
-    curl_multi_perform(s.multi, &running);
+    Api()->multi_perform(s.multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
+    while (CURLMsg* msg = Api()->multi_info_read(s.multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         WebRequest::Transfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+        Api()->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
         const CURLcode code = msg->data.result;  // read before the handle goes
         if (t) Finish(t, code);
     }

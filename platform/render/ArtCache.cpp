@@ -15,7 +15,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr char kMagic[8] = {'Z', 'A', 'R', 'T', '\r', '\n', 3, 0};  // the last two: format version
+constexpr char kMagic[8] = {'Z', 'A', 'R', 'T', '\r', '\n', 4, 0};  // the last two: format version
 struct Header {
     char magic[8];
     uint64_t contentHash;
@@ -33,17 +33,23 @@ uint64_t Fnv1a(const void* data, size_t size, uint64_t h = 1469598103934665603ul
     return h;
 }
 
-// Pixels hashed a word at a time in four interleaved runs, then the runs' values: one run
-// waits on every multiply, and a full-HD layer would cost a few ms.
+// A damage check, not a defence: Fletcher-style running sums (the second weighs each pixel
+// by its place) in eight runs that the compiler turns into vector adds. The multiply chain
+// that was here took 8 % of a start.
 uint64_t HashPixels(const uint32_t* pixels, size_t count) {
     constexpr int kRuns = 8;
-    uint64_t h[kRuns];
-    for (uint64_t& v : h) v = 1469598103934665603ull;
+    uint64_t sum[kRuns] = {}, weighted[kRuns] = {};
     size_t i = 0;
     for (; i + kRuns <= count; i += kRuns)
-        for (int k = 0; k < kRuns; ++k) h[k] = (h[k] ^ pixels[i + k]) * 1099511628211ull;
-    for (; i < count; ++i) h[0] = (h[0] ^ pixels[i]) * 1099511628211ull;
-    return Fnv1a(h, sizeof h);
+        for (int k = 0; k < kRuns; ++k) {
+            sum[k] += pixels[i + k];
+            weighted[k] += sum[k];
+        }
+    for (; i < count; ++i) {
+        sum[0] += pixels[i];
+        weighted[0] += sum[0];
+    }
+    return Fnv1a(weighted, sizeof weighted, Fnv1a(sum, sizeof sum));
 }
 
 }  // namespace

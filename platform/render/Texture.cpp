@@ -29,13 +29,27 @@ SDL_Surface* MakePlaceholder() {
     return s;
 }
 
+// An ARGB surface whose rows are about to be written over whole: not zero-filled first, as
+// SDL's own are (for a full-HD layer that is 8 MB written for nothing, a good part of a start).
+SDL_Surface* UnfilledSurface(int w, int h) {
+    void* pixels = SDL_malloc(static_cast<size_t>(w) * h * 4);
+    SDL_Surface* s = pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888)
+                            : nullptr;
+    if (!s) {
+        SDL_free(pixels);
+        return nullptr;
+    }
+    s->flags &= ~SDL_PREALLOC;  // the surface owns its rows: SDL_FreeSurface frees them
+    return s;
+}
+
 // Read straight into the picture's own rows (32-bit rows have no padding): a full-HD layer
 // is not copied once more.
 SDL_Surface* FromArtCache(const std::vector<unsigned char>& bytes, int density) {
     SDL_Surface* s = nullptr;
     const bool ok = ArtCache::Load(bytes, density, [&](int w, int h) -> uint32_t* {
-        s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        return s && s->pitch == w * 4 ? static_cast<uint32_t*>(s->pixels) : nullptr;
+        s = UnfilledSurface(w, h);
+        return s ? static_cast<uint32_t*>(s->pixels) : nullptr;
     });
     if (!ok && s) {
         SDL_FreeSurface(s);
@@ -311,7 +325,7 @@ SDL_Texture* Texture::ScaledOnRenderer(SDL_Renderer* renderer, int w, int h, std
     SDL_SetTextureAlphaMod(native_, a);
     SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
     // An opaque picture's copy is opaque throughout: nothing to read back.
-    SDL_Surface* back = opaque_ ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* back = opaque_ ? nullptr : UnfilledSurface(w, h);
     if (back && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, back->pixels, back->pitch) == 0)
         regions = FindInk(back, kInkTileDrawnSize);
     else
