@@ -213,8 +213,10 @@ bool AutoPlayer::Ride(const HeroSample& hero) {
         const Hazard ahead = look_.FirstHazard({hero.position.x, d_.birdY}, true);
         // A flap lifts the bird and the hero under it a good way: low enough that it stays
         // under the spider's lowest bob, or none and the hero runs under it on the ground.
-        if (ahead.found && ahead.nearX - hero.position.x < d_.carpetLook) {
-            if (ahead.bottom > d_.birdY + d_.hazardMargin) y = std::min(d_.carpetLowY, ahead.bottom - d_.birdReach);
+        // The bird sinks slowly: it starts down under a spider further ahead than it rises over a column.
+        const bool hanging = ahead.found && ahead.bottom > d_.birdY + d_.hazardMargin;
+        if (ahead.found && ahead.nearX - hero.position.x < (hanging ? d_.birdDuckLook : d_.carpetLook)) {
+            if (hanging) y = std::min(d_.carpetLowY, ahead.bottom - d_.birdReach);
             else if (ahead.top > y - d_.hazardMargin) y = ahead.top + d_.hazardMargin;
         }
         if (hero.position.y < y && hero.velocity.y < 1) finger_.Tap(2);

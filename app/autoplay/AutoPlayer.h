@@ -70,6 +70,7 @@ struct AutoPlayerDefaults {
     float carpetLook = 5;       // a hazard this close moves the carpet over or under it
     float birdY = -1.3f;        // the bird flaps below this height, under hanging spiders
     float birdReach = 3.1f;     // from the hero's feet to the bird's top after a flap
+    float birdDuckLook = 9;     // a spider this close ahead takes the bird down under it
     int pressFrames = 30;       // an item button has acted by this long after its press
     float shieldSpare = 1;      // a shield this close to its end is not counted on
     float shieldWave = 2.5f;    // the wave this close behind: a shield from the stock, when owned
