@@ -68,3 +68,19 @@ TEST(SettingsFile, TextThatIsNotAnObjectLeavesTheDefaults) {
     }
     Settings::Restore(saved);
 }
+
+TEST(SettingsFile, AKeySpeltNearlyLikeOneAskedForIsWarnedOfOnce) {
+    const Settings::Saved saved = Settings::Save();
+    Settings::Clear();
+    Settings::LoadText(R"({"remoteSettingUrl": "http://127.0.0.1/", "other": 1})");
+    LogCapture log;
+    EXPECT_EQ(Settings::GetString("remoteSettingsUrl", "fallback"), "fallback");
+    EXPECT_EQ(Settings::GetString("remoteSettingsUrl", "fallback"), "fallback");
+    EXPECT_EQ(Settings::GetInt("videoSeconds", 7), 7);  // nothing near it: no word
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_NE(log.Warnings()[0].find("settings.json: no \"remoteSettingsUrl\", but a key \"remoteSettingUrl\""),
+              std::string::npos)
+        << log.Warnings()[0];
+    EXPECT_TRUE(log.Errors().empty());
+    Settings::Restore(saved);
+}

@@ -4,12 +4,39 @@
 #include "platform/data/Resources.h"
 #include "platform/engine/Log.h"
 
+#include <set>
+
 namespace {
 nlohmann::json& Root() {
     static nlohmann::json root = nlohmann::json::object();
     return root;
 }
 bool gLoaded = false;
+std::string gWhere = "settings.json";
+// Keys asked for and not in the file, each looked at once for a near key in the file.
+std::set<std::string>& Missed() {
+    static std::set<std::string> missed;
+    return missed;
+}
+std::set<std::string>& Asked() {
+    static std::set<std::string> asked;
+    return asked;
+}
+// A key the game asks for that the file lacks, beside one it has that is spelt nearly
+// the same, is most likely a typo in the file: say so once.
+void WarnIfMisspelt(const std::string& key) {
+    if (!Missed().insert(key).second) return;
+    // Keys the game reads, and keys that only add a word to this one ("storeAnswer" beside
+    // "storeAnswerDelay"), are settings of their own, not typos.
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : Root().items())
+        if (!Asked().count(k) && k.find(key) == std::string::npos && key.find(k) == std::string::npos)
+            keys.push_back(k);
+    const std::string near = Fields::Nearest(key, keys);
+    if (!near.empty())
+        Log::Warning(gWhere + ": no \"" + key + "\", but a key \"" + near +
+                     "\" (misspelt?); using the default");
+}
 void EnsureLoaded() {
     if (!gLoaded) Settings::Load();
 }
@@ -45,6 +72,8 @@ void Load() {
 
 void LoadText(const std::string& text, const std::string& where) {
     gLoaded = true;
+    gWhere = where;
+    Missed().clear();
     std::string why;
     nlohmann::json parsed = Fields::ParseJson(text, &why);
     if (parsed.is_discarded() || !parsed.is_object()) {
@@ -65,7 +94,12 @@ const nlohmann::json& All() {
 const nlohmann::json* Find(const std::string& key) {
     EnsureLoaded();
     auto it = Root().find(key);
-    return it == Root().end() ? nullptr : &*it;
+    if (it == Root().end()) {
+        WarnIfMisspelt(key);
+        return nullptr;
+    }
+    Asked().insert(key);
+    return &*it;
 }
 
 std::string GetString(const std::string& key, const std::string& fallback) {
@@ -81,9 +115,12 @@ Saved Save() { return {Root(), gLoaded}; }
 void Restore(Saved saved) {
     Root() = std::move(saved.values);
     gLoaded = saved.loaded;
+    Missed().clear();
 }
 void Clear() {
     Root() = nlohmann::json::object();
+    Missed().clear();
+    Asked().clear();
     gLoaded = false;
 }
 }  // namespace Settings
