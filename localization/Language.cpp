@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "localization/LabelLanguages.h"
+#include "platform/data/Fields.h"
 #include "platform/engine/Log.h"
 #include "platform/data/Resources.h"
 
@@ -88,6 +89,21 @@ Language::Dictionary Language::ReadXML(const std::string& xml, std::string_view 
     if (declaration.type() != pugi::node_declaration || root.type() != pugi::node_element) {
         Log::Error(where + ": expected the XML declaration followed by the root element; its keys show as themselves");
         return out;
+    }
+    // Anything else in the file is skipped, but said: a misspelt <item> or "key" would lose a text without a word.
+    const auto unknown = [&](const std::string& what, const std::string& name, const char* known, ptrdiff_t at) {
+        const std::string near = Fields::Nearest(name, {known});
+        Log::Warning(where + ": unknown " + what + " '" + name + "' at " + Where(xml, at) + " (skipped" +
+                     (near.empty() ? "" : "; did you mean '" + near + "'?") + ")");
+    };
+    for (pugi::xml_node child : root.children()) {
+        if (child.type() != pugi::node_element) continue;
+        if (std::string_view(child.name()) != "item") {
+            unknown("element", child.name(), "item", child.offset_debug());
+            continue;
+        }
+        for (pugi::xml_attribute a : child.attributes())
+            if (std::string_view(a.name()) != "key") unknown("attribute", a.name(), "key", child.offset_debug());
     }
     for (pugi::xml_node item : root.children("item")) {
         const pugi::xml_attribute key = item.attribute("key");

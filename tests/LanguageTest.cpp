@@ -107,6 +107,18 @@ TEST(LanguageReadXML, BadFilesGiveAnEmptyTableAndSayWhy) {
         EXPECT_NE(log.Errors()[0].find("LanguagesVersion2/en.xml"), std::string::npos) << log.Errors()[0];
         EXPECT_NE(log.Errors()[0].find(c.why), std::string::npos) << log.Errors()[0];
     }
+    // A misspelt element or attribute is skipped with one warning naming it and what was meant.
+    for (const auto& [xml, warning] : {
+             std::pair{std::string(kDecl) + "<r>\n<itme key=\"a\">A</itme><item key=\"b\">B</item></r>",
+                       "f.xml: unknown element 'itme' at line 3, column 2 (skipped; did you mean 'item'?)"},
+             std::pair{std::string(kDecl) + "<r>\n<item kye=\"a\">A</item><item key=\"b\">B</item></r>",
+                       "f.xml: unknown attribute 'kye' at line 3, column 2 (skipped; did you mean 'key'?)"},
+         }) {
+        LogCapture log;
+        EXPECT_EQ(Language::ReadXML(xml, "f.xml"), (Dict{{"b", "B"}}));
+        ASSERT_EQ(log.Warnings().size(), 1u) << xml;
+        EXPECT_NE(log.Warnings()[0].find(warning), std::string::npos) << log.Warnings()[0];
+    }
     // An item without a key is skipped, the rest of the file still counts.
     LogCapture log;
     EXPECT_EQ(Language::ReadXML(std::string(kDecl) + "<r>\n<item>lost</item>\n<item key=\"b\">B</item></r>", "f.xml"),
