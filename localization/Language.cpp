@@ -96,16 +96,14 @@ Language::Dictionary Language::ReadXML(const std::string& xml, std::string_view 
         Log::Warning(where + ": unknown " + what + " '" + name + "' at " + Where(xml, at) + " (skipped" +
                      (near.empty() ? "" : "; did you mean '" + near + "'?") + ")");
     };
-    for (pugi::xml_node child : root.children()) {
-        if (child.type() != pugi::node_element) continue;
-        if (std::string_view(child.name()) != "item") {
-            unknown("element", child.name(), "item", child.offset_debug());
+    for (pugi::xml_node item : root.children()) {
+        if (item.type() != pugi::node_element) continue;
+        if (std::string_view(item.name()) != "item") {
+            unknown("element", item.name(), "item", item.offset_debug());
             continue;
         }
-        for (pugi::xml_attribute a : child.attributes())
-            if (std::string_view(a.name()) != "key") unknown("attribute", a.name(), "key", child.offset_debug());
-    }
-    for (pugi::xml_node item : root.children("item")) {
+        for (pugi::xml_attribute a : item.attributes())
+            if (std::string_view(a.name()) != "key") unknown("attribute", a.name(), "key", item.offset_debug());
         const pugi::xml_attribute key = item.attribute("key");
         if (!key) {
             Log::Error(where + ": item without a \"key\" attribute at " + Where(xml, item.offset_debug()) +
