@@ -88,18 +88,6 @@ TEST_F(ShopTest, EveryCardsTextFitsInsideItsCardInEveryLanguage) {
     // The panel art's frame, then a clear strip: less up and down, where the lines' block
     // already carries the font's own leading.
     constexpr float kFrame = 36, kMargin = 10, kMarginUpDown = 6;
-    auto screenRect = [](const UIRect* r) {
-        const Rect l = r->rect();
-        const Affine2D& m = r->LocalToScreen();
-        Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-        for (Vector2 c : {Vector2{l.x, l.y}, Vector2{l.x + l.width, l.y}, Vector2{l.x, l.y + l.height},
-                          Vector2{l.x + l.width, l.y + l.height}}) {
-            const Vector2 p = m.Apply(c);
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-        }
-        return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-    };
     UIShot shot(1920, 1080);
     ASSERT_TRUE(shot.ok());
     for (const char* code : {"EN", "VN"}) {
@@ -117,13 +105,13 @@ TEST_F(ShopTest, EveryCardsTextFitsInsideItsCardInEveryLanguage) {
                 if (!shown->activeInHierarchy()) continue;
                 for (size_t c = 0; c < shown->childCount(); ++c) {
                     GameObject* card = shown->GetChild(c);
-                    const Rect box = screenRect(card->GetComponent<UIRect>());
+                    const Rect box = ScreenRectOf(card);
                     const float in = kFrame + kMargin, inUpDown = kFrame + kMarginUpDown;
                     for (UIText* text : card->GetComponentsInChildren<UIText>()) {
                         if (text->gameObject()->GetComponentInParent<UIButton>()) continue;
                         SCOPED_TRACE(std::string(code) + " " + card->name + "/" + text->gameObject()->name + ": " +
                                      text->text);
-                        const Rect r = screenRect(text->gameObject()->GetComponent<UIRect>());
+                        const Rect r = ScreenRectOf(text->gameObject());
                         EXPECT_GE(r.x, box.x + in);
                         EXPECT_LE(r.x + r.width, box.x + box.width - in);
                         // Across: the whole rectangle, so a longer line still fits; up and down: the
