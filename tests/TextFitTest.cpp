@@ -79,6 +79,7 @@ TEST_F(TextFitTest, EveryLabelOfThePopupsFitsItsBoxInEveryLanguage) {
                     EXPECT_LE(text->ShownBlock().x, r.width + 0.5f) << where;
                     EXPECT_LE(text->ShownBlock().y, r.height + 0.5f) << where;
                     EXPECT_EQ(text->ShownText().find("\xE2\x80\xA6"), std::string::npos) << where << " is cut short";
+                    EXPECT_GE(text->ShownFontSize(), 0.7f * text->fontSize) << where << " shrunk to " << text->ShownFontSize();
                     ++checked;
                 }
             EXPECT_GT(checked, 0);
