@@ -80,6 +80,8 @@ std::string UsageText() {
            "                    approve, cancel, fail:REASON (UserCancelled, ProductUnavailable,\n"
            "                    PaymentDeclined, AlreadyOwned, ...) or never (default: ask, headless approve)\n"
            "  --store-ready S   the test store becomes ready S real seconds after start (default 1)\n"
+           "  --renderer R      how a window draws: auto (default: the GPU, or software when there is\n"
+           "                    none), software, or gpu (SDL_RENDER_DRIVER, when set, wins)\n"
            "  --verbose         print the game's trace of play too (pieces laid, deaths, revivals, spins)\n"
            "  --help            this text\n";
 }
@@ -100,6 +102,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--debug-panel") cl.debugPanel = true;
         else if (a == "--verbose") cl.verbose = true;
         else if (a == "--no-save") cl.noSave = true;
+        else if (a == "--renderer") {
+            if (!value(v) || (v != "auto" && v != "software" && v != "gpu"))
+                return {std::nullopt, "--renderer needs auto, software or gpu"};
+            cl.renderer = v == "software" ? WindowOptions::Renderer::Software
+                          : v == "gpu"    ? WindowOptions::Renderer::Gpu
+                                          : WindowOptions::Renderer::Auto;
+        }
         else if (a == "--dump-state") {
             if (!value(cl.dumpState) || cl.dumpState.empty()) return {std::nullopt, "--dump-state needs a file"};
         } else if (a == "--frames") {

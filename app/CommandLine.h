@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Enums.h"
+#include "platform/render/RenderTarget.h"
 
 struct CommandLine {
     bool headless = false;
@@ -13,6 +14,7 @@ struct CommandLine {
     bool dumpStore = false;
     bool debugPanel = false;    // the play scene's test panel and frame counter in any build
     bool verbose = false;       // print the game's trace of play too (deaths, revivals, spins)
+    WindowOptions::Renderer renderer = WindowOptions::Renderer::Auto;  // --renderer auto|software|gpu
     std::string dumpState;      // write the game's state here as JSON when the run ends
     int frames = -1;            // -1: run until the game quits
     unsigned long long seed = 1;

@@ -155,6 +155,7 @@ int RunGame(const CommandLine& o, RunSummary* summaryOut) {
     app.headless = o.headless;
     app.width = o.width;
     app.height = o.height;
+    app.renderer = o.renderer;
     app.frames = o.frames;
     if (o.frames < 0 && o.headless) app.frames = script && (script->run() || o.fromBoot || !o.replayFile.empty()) ? script->DefaultFrames() : 600;
     app.screenshots = o.screenshots;

@@ -13,6 +13,7 @@
 #include "persistence/DataManager.h"
 #include "persistence/SaveLoad.h"
 #include "persistence/SaveLoadData.h"
+#include "platform/anim/SkeletonAnimation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/physics/Collider2D.h"
@@ -593,6 +594,28 @@ void PlayerController::SlideDownVine() {
     hinge->SetConnectedAnchor(at);
 }
 
+void PlayerController::LateUpdate() {
+    if (usingVines) HangFromHands();
+}
+
+// On a vine the hero is drawn hanging from his hands: the skeleton moves so that the middle of
+// its two hands is at the rope's hold point. The swing sways the arms about the body, and the
+// hands slide down the rope a few frames ahead of the body, so drawn where the body is they
+// were off the rope by a tenth to a quarter of a unit.
+void PlayerController::HangFromHands() {
+    GameObject* skeleton = animator ? animator->gameObject() : nullptr;
+    const HingeJoint2D* hinge = Hinge();
+    const Rigidbody2D* vine = lastVines.Get();
+    const auto* art = skeleton ? skeleton->GetComponent<SkeletonAnimation>() : nullptr;
+    if (!art || skeleton->parent() != gameObject() || !hinge || !vine) return;
+    const Affine2* front = art->skeleton().BoneTransform("hand_front");
+    const Affine2* back = art->skeleton().BoneTransform("hand_back");
+    if (!front || !back) return;
+    const Vector2 hands = art->transform().TransformPoint((front->Apply({0, 0}) + back->Apply({0, 0})) * 0.5f);
+    const Vector2 hold = vine->transform().TransformPoint(hinge->connectedAnchor());
+    DrawHeroAt(drawnAt_ + transform().InverseTransformPoint(hold) - transform().InverseTransformPoint(hands));
+}
+
 float PlayerController::RopeTurn() const {
     const Rigidbody2D* vine = lastVines.Get();
     return vine ? std::fabs(vine->rotation()) : 0;
@@ -611,6 +634,7 @@ void PlayerController::LetGoOfVine() {
     }
     addRate = 0;
     usingVines = false;
+    DrawHeroAt(seat_);  // back on its feet
 }
 
 bool PlayerController::CheckWaterJump() const {
@@ -946,14 +970,20 @@ void PlayerController::NormalMusic() {
 // skeleton there, and the shield and magnet the rider wears with it; the hero's body and
 // ground check stay at its feet on the ground.
 void PlayerController::SeatOn(const GameObject* mount) {
-    GameObject* skeleton = animator ? animator->gameObject() : nullptr;
-    if (!skeleton || skeleton->parent() != gameObject()) return;
     Vector2 seat{};
     if (const GameObject* s = mount ? mount->FindChild("Seat") : nullptr)
         seat = mount->transform().localPosition().xy() + s->transform().localPosition().xy();
-    skeleton->transform().SetLocalPosition(Vector3{seat});
-    const Vector3 shift{seat - seat_};
     seat_ = seat;
+    DrawHeroAt(seat);
+}
+
+// Moves the drawn hero, its skeleton and the shield and magnet it wears, to `at` from its feet.
+void PlayerController::DrawHeroAt(Vector2 at) {
+    GameObject* skeleton = animator ? animator->gameObject() : nullptr;
+    if (!skeleton || skeleton->parent() != gameObject()) return;
+    skeleton->transform().SetLocalPosition(Vector3{at});
+    const Vector3 shift{at - drawnAt_};
+    drawnAt_ = at;
     for (GameObject* worn : {protect.Get(), magnet.Get()})
         if (worn) worn->transform().SetLocalPosition(worn->transform().localPosition() + shift);
 }

@@ -146,6 +146,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
     void OnTriggerEnter2D(Collider2D* other) override;
     void OnTriggerStay2D(Collider2D* other) override;
@@ -240,9 +241,12 @@ private:
     void RestartMountEnd(TimerHandle& end, float time, std::function<void()> cancel);
     void ShowTimer(float seconds, ItemType type);
     void SeatOn(const GameObject* mount);  // null: back on its own feet
+    void DrawHeroAt(Vector2 at);
+    void HangFromHands();  // the drawn hero's hands on the rope's hold point
     std::string DeathLook(const std::string& type);  // the death animation for a cause
 
     Vector2 seat_;  // where the rider sits above the feet, on a mount
+    Vector2 drawnAt_;  // where the skeleton is drawn from the feet: the seat, or hung from the hands
     Transient<TimerHandle> cutRateAction_, rollAction_;
     Transient<TimerHandle> skateboardAction_, flyingCarpetAction_, rhinoAction_;
     Transient<TimerHandle> birdAction_, appleAction_, magnetAction_, protectAction_, x2BananaAction_;

@@ -230,11 +230,13 @@ void Spin::PayPendingCoins() {
 
 void Spin::SetItemBonus(const std::string& spr, const std::string& textDesc) {
     bSpining = false;
-    if (auto* image = UI::Find<UIImage>(gameObject(), imgItemBonus)) {
-        image->SetSprite(spr);
-        image->gameObject()->SetActive(!spr.empty());
-    }
     const bool nothing = textDesc.empty();
+    // An empty slice shows its own mark, not a bare frame where the prize would be.
+    const std::string picture = nothing ? std::string(SpinDefaults::kNothingSprite) : spr;
+    if (auto* image = UI::Find<UIImage>(gameObject(), imgItemBonus)) {
+        image->SetSprite(picture);
+        image->gameObject()->SetActive(!picture.empty());
+    }
     if (auto* label = UI::Find<UIText>(gameObject(), txtDescItemBonus)) {
         label->SetText(textDesc);
         if (nothing && !LineTable::Draw(label, Lines::NoPrize)) label->SetText("Nothing this time");

@@ -38,6 +38,7 @@ struct SpinDefaults {
     static constexpr float kTurnSeconds = 4.7f, kButtonsSeconds = 6, kCoinsSeconds = 5;
     static constexpr float kSpinTimeScale = 0.0001f;  // the play wheel while it turns
     static constexpr const char* kPendingCoins = "SpinPendingCoins";
+    static constexpr const char* kNothingSprite = "Sprites/UI/icon_nothing.svg";  // the prize box of an empty slice
 };
 
 class Spin : public ComponentT<Spin> {

@@ -52,6 +52,21 @@ TEST_F(ArtCacheTest, KeptPixelsComeBackForTheSameFileAndDensityOnly) {
     std::vector<unsigned char> edited = svg;
     edited[1] = 'S';
     EXPECT_FALSE(ArtCache::Load(edited, 1, back)) << "the file changed";
+
+    // A picture made from the file (its copy at a drawn size) is kept beside it, apart.
+    const ArtKey copy = ArtCache::VariantOf(ArtCache::KeyOf(svg, 1), "copy 3x2");
+    std::vector<uint32_t> small{1, 2, 3, 4, 5, 6};
+    ASSERT_TRUE(ArtCache::Store(copy, small.data(), 3, 2));
+    std::vector<uint32_t> got;
+    auto into = [&](int w, int h) {
+        got.assign(static_cast<size_t>(w) * h, 0);
+        return got.data();
+    };
+    ASSERT_TRUE(ArtCache::Load(copy, into));
+    EXPECT_EQ(got, small);
+    EXPECT_FALSE(ArtCache::Load(ArtCache::VariantOf(ArtCache::KeyOf(svg, 1), "copy 3x3"), into)) << "another recipe";
+    ASSERT_TRUE(ArtCache::Load(svg, 1, back));
+    EXPECT_EQ(back.argb, pixels.argb) << "the file's own entry is untouched";
 }
 
 TEST_F(ArtCacheTest, ADamagedOrForeignEntryIsNeverUsed) {

@@ -44,6 +44,9 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
         {{"--now", "2024-02-30 10:00:00"}, false},
         {{"--now", "5/3/2024"}, false},
         {{"--now"}, false},
+        {{"--renderer", "software"}, true},
+        {{"--renderer", "opengl"}, false},  // SDL_RENDER_DRIVER names SDL's drivers
+        {{"--renderer"}, false},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);
@@ -62,6 +65,8 @@ TEST(CommandLine, ReadsSceneSizeAndScreenshots) {
     EXPECT_EQ(r.options->width, 640);
     EXPECT_EQ(r.options->height, 360);
     EXPECT_EQ(r.options->screenshots, (std::map<int, std::string>{{1, "a.png"}, {30, "dir/b.png"}}));
+    EXPECT_EQ(r.options->renderer, WindowOptions::Renderer::Auto);
+    EXPECT_EQ(ParseCommandLine({"--renderer", "gpu"}).options->renderer, WindowOptions::Renderer::Gpu);
 }
 
 TEST(CommandLine, ReadsDebugGivesAndBananas) {

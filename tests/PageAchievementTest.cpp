@@ -4,10 +4,12 @@
 #include "persistence/SaveLoad.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIPointer.h"
+#include "platform/ui/UI.h"
 #include "platform/ui/UIText.h"
 #include "progression/Achievements.h"
 #include "progression/PageAchievement.h"
 #include "tests/MenuPopupFixture.h"
+#include "tests/UITestSupport.h"
 
 namespace {
 struct PageAchievementTest : MenuPopupFixture {
@@ -140,4 +142,26 @@ TEST_F(PageAchievementTest, AllEightyEightTasksScrollARowAtATime) {
     EXPECT_EQ(shown(), (std::vector<int>{84, 85, 86, 87}));
     EXPECT_FALSE(popup->FindChild("Panel/Tasks/btnDown")->activeSelf());
     EXPECT_TRUE(popup->FindChild("Panel/Tasks/btnUp")->activeSelf());
+}
+
+// A task row reads left to right with room between its parts: the reward counts ran into
+// the claim button, and the button filled the row from frame to frame.
+TEST_F(PageAchievementTest, ARowsRewardAndClaimButtonStandApartInsideTheRow) {
+    constexpr float kGap = 24, kRowFrame = 12, kRowMargin = 10;
+    Open();
+    Frames(60);  // the opening animation grows the panel from nothing
+    UI::LayoutFor(1920, 1080);
+    ASSERT_GT(List()->RowCount(), 0);
+    for (int i = 0; i < List()->RowCount(); ++i) {
+        GameObject* row = List()->Row(i);
+        SCOPED_TRACE(row->name);
+        const Rect box = ScreenRectOf(row), button = ScreenRectOf(row->FindChild("btnReward"));
+        for (const char* part : {"Title", "Note", "Progress", "Coin/Text", "Exp/Text"}) {
+            const Rect r = ScreenRectOf(row->FindChild(part));
+            EXPECT_LE(r.x + r.width + kGap, button.x) << part;
+        }
+        EXPECT_GE(button.y, box.y + kRowFrame + kRowMargin);
+        EXPECT_LE(button.y + button.height, box.y + box.height - kRowFrame - kRowMargin);
+        EXPECT_LE(button.x + button.width, box.x + box.width - kRowFrame - kRowMargin);
+    }
 }

@@ -353,15 +353,28 @@ TEST_F(HeroTest, TheHandsStayOnTheDrawnVineOfARealPieceThroughTheSwing) {
     hero->ChangeToVines(rope->GetComponent<Rigidbody2D>());
     ASSERT_TRUE(hero->usingVines);
     auto* hinge = hero->GetComponent<HingeJoint2D>();
-    float off = 0, turned = 0;
+    // The drawn hands: the middle of the skeleton's two, where the picture of the hero holds on.
+    const auto* art = hero->animator->gameObject()->GetComponent<SkeletonAnimation>();
+    auto drawnHands = [&] {
+        const Vector2 a = art->skeleton().BoneTransform("hand_front")->Apply({0, 0});
+        const Vector2 b = art->skeleton().BoneTransform("hand_back")->Apply({0, 0});
+        return art->transform().TransformPoint((a + b) * 0.5f);
+    };
+    float off = 0, drawnOff = 0, turned = 0;
     for (int i = 0; i < 28 && hero->usingVines; ++i) {
         Frames(1);
         if (!hero->usingVines) break;
         off = std::max(off, DistanceToLine(hero->transform().TransformPoint(hinge->anchor()), DrawnRope(rope->gameObject())));
+        const Vector2 hold = rope->transform().TransformPoint(hinge->connectedAnchor());
+        drawnOff = std::max(drawnOff, Vector2::Distance(drawnHands(), hold));
         turned = std::max(turned, std::fabs(rope->GetComponent<Rigidbody2D>()->rotation()));
     }
     EXPECT_GT(turned, 20) << "the rope swung";
     EXPECT_LT(off, 0.12f) << "the hands left the drawn rope by " << off << " units";
+    EXPECT_LT(drawnOff, 0.02f) << "the hero was drawn " << drawnOff << " units off the rope's hold point";
+    Seconds(0.6f);
+    ASSERT_FALSE(hero->usingVines);
+    EXPECT_EQ(art->transform().localPosition().xy(), Vector2{}) << "let go, the hero is drawn on its feet again";
 }
 
 TEST_F(HeroTest, AVineLetGoWhileRisingGivesNoLaunch) {

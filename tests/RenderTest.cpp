@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 
 #include "app/DemoScene.h"
 #include "platform/engine/App.h"
+#include "platform/render/ArtCache.h"
 #include "platform/render/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -411,6 +414,59 @@ TEST_F(RenderTest, ALargePictureKeepsOnlyItsResampledCopyUntilItsSizeChanges) {
     for (int frame = 0; frame < 3; ++frame) {
         const Image image = Draw();
         EXPECT_TRUE(Near(At(image, {-0.5f, 0}), kRed)) << "frame " << frame;
+        EXPECT_TRUE(Near(At(image, {0.5f, 0}), kSky)) << "frame " << frame;
+        EXPECT_TRUE(Near(At(image, {-1.5f, 0}), kSky)) << "frame " << frame;
+    }
+}
+
+TEST_F(RenderTest, ALargePicturesDrawnSizeCopyComesBackFromTheArtCacheAsItWasMade) {
+    struct Folder {
+        std::string old = ArtCache::Folder();
+        ~Folder() { ArtCache::SetFolder(old); }
+    } restore;
+    const fs::path art = dir / "art";
+    ArtCache::SetFolder(art.string());
+    Write("large.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1100\" height=\"1000\">"
+                       "<rect x=\"0\" y=\"0\" width=\"550\" height=\"1000\" fill=\"#ff0000\" fill-opacity=\"0.6\"/></svg>");
+    SpriteRenderer* sprite = nullptr;
+    auto drawAt = [&](Vector2 size) {
+        sprite->size = size;
+        return Draw();
+    };
+    auto newStart = [&] {  // the pictures are forgotten, and so is the sprite that held one
+        if (sprite) sprite->gameObject()->SetActive(false);
+        TextureCache::Clear();
+        sprite = Sprite("large.svg", {0, 0, 0});
+    };
+    newStart();
+    auto copies = [&] {  // entries of a picture made from a file carry a fourth part in their name
+        std::vector<fs::path> found;
+        for (const auto& e : fs::directory_iterator(art)) {
+            const std::string name = e.path().filename().string();
+            if (std::count(name.begin(), name.end(), '-') == 3) found.push_back(e.path());
+        }
+        return found;
+    };
+    const Image made = drawAt({4, 2});  // 200x100
+    ASSERT_EQ(copies().size(), 1u) << "the copy at its drawn size is kept beside the picture";
+    struct Case { const char* what; std::function<void()> before; };
+    const Case cases[] = {
+        {"kept", [] {}},
+        {"damaged", [&] { fs::resize_file(copies()[0], fs::file_size(copies()[0]) - 4); }},
+        {"gone", [&] { fs::remove(copies()[0]); }},
+    };
+    for (const Case& c : cases) {
+        newStart();
+        c.before();
+        EXPECT_EQ(drawAt({4, 2}).argb, made.argb) << c.what;
+        EXPECT_EQ(copies().size(), 1u) << c.what << ": made and kept again";
+    }
+    // Taken from the cache, the picture itself is still had when another size is asked for.
+    newStart();
+    drawAt({4, 2});
+    for (int frame = 0; frame < 3; ++frame) {
+        const Image image = drawAt({2, 1});
+        EXPECT_FALSE(Near(At(image, {-0.5f, 0}), kSky)) << "frame " << frame;
         EXPECT_TRUE(Near(At(image, {0.5f, 0}), kSky)) << "frame " << frame;
         EXPECT_TRUE(Near(At(image, {-1.5f, 0}), kSky)) << "frame " << frame;
     }

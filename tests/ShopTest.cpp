@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PurchaseSupport.h"
+#include "UITestSupport.h"
 #include "core/Modules.h"
 #include "localization/LabelLanguages.h"
 #include "localization/Language.h"
@@ -15,6 +16,7 @@
 #include "progression/BoxUpgrade.h"
 #include "shop/BoxBuyCoin.h"
 #include "ui/PageMenu.h"
+#include "ui/UIButton.h"
 #include "shop/MiniShopItem.h"
 #include "shop/PageShop.h"
 #include "shop/SaleSpecial.h"
@@ -75,6 +77,54 @@ TEST_F(ShopTest, AVietnameseShopStaysVietnameseOnEveryPage) {
     EXPECT_EQ(Text(shop, "Tabs/btnItems/Off"), "VẬT PHẨM");
     EXPECT_EQ(Text(shop, "Tabs/btnUpgrades/On"), "NÂNG CẤP");
     EXPECT_EQ(Text(shop, "Pages/Upgrades/BoxMagnet/Title"), "Nam châm");
+    Modules::codeLanguage = "EN";
+    Language::ChangeLanguage(Languages::en);
+}
+
+// Each card's words sit inside its cream face with a margin, in every language: long
+// Vietnamese titles and lines ran over the card's frame. Price captions live in their
+// buttons and are checked there (ShopPricesTest).
+TEST_F(ShopTest, EveryCardsTextFitsInsideItsCardInEveryLanguage) {
+    // The panel art's frame, then a clear strip: less up and down, where the lines' block
+    // already carries the font's own leading.
+    constexpr float kFrame = 36, kMargin = 10, kMarginUpDown = 6;
+    UIShot shot(1920, 1080);
+    ASSERT_TRUE(shot.ok());
+    for (const char* code : {"EN", "VN"}) {
+        Modules::codeLanguage = code;
+        Open(PAGE_SHOP::Item);
+        for (PAGE_SHOP page : {PAGE_SHOP::Item, PAGE_SHOP::Upgrade, PAGE_SHOP::Pack, PAGE_SHOP::Special}) {
+            PageShop::Instance->ShowPageShop(page);
+            for (int i = 0; i < 2; ++i) {
+                Frames(1);
+                shot.Draw();
+            }
+            GameObject* pages = PageShop::Instance->gameObject()->FindChild("Pages");
+            for (size_t p = 0; p < pages->childCount(); ++p) {
+                GameObject* shown = pages->GetChild(p);
+                if (!shown->activeInHierarchy()) continue;
+                for (size_t c = 0; c < shown->childCount(); ++c) {
+                    GameObject* card = shown->GetChild(c);
+                    const Rect box = ScreenRectOf(card);
+                    const float in = kFrame + kMargin, inUpDown = kFrame + kMarginUpDown;
+                    for (UIText* text : card->GetComponentsInChildren<UIText>()) {
+                        if (text->gameObject()->GetComponentInParent<UIButton>()) continue;
+                        SCOPED_TRACE(std::string(code) + " " + card->name + "/" + text->gameObject()->name + ": " +
+                                     text->text);
+                        const Rect r = ScreenRectOf(text->gameObject());
+                        EXPECT_GE(r.x, box.x + in);
+                        EXPECT_LE(r.x + r.width, box.x + box.width - in);
+                        // Across: the whole rectangle, so a longer line still fits; up and down: the
+                        // lines as drawn, centred in it.
+                        const float mid = r.y + r.height / 2, half = text->ShownBlock().y / 2;
+                        EXPECT_GE(mid - half, box.y + inUpDown);
+                        EXPECT_LE(mid + half, box.y + box.height - inUpDown);
+                        EXPECT_EQ(text->ShownText().find("\xE2\x80\xA6"), std::string::npos) << "cut short";
+                    }
+                }
+            }
+        }
+    }
     Modules::codeLanguage = "EN";
     Language::ChangeLanguage(Languages::en);
 }

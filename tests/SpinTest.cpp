@@ -7,6 +7,7 @@
 #include "persistence/SaveLoad.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "progression/Spin.h"
 #include "tests/MenuPopupFixture.h"
@@ -93,6 +94,9 @@ TEST_F(MenuSpinTest, EachSpinGrantsAndStoresThePrizeItLandsOn) {
         EXPECT_EQ(Find<UIText>(Wheel()->PopupShowItem + "/Panel/Banner/Title")->text,
                   slice == 3 ? "LUCKY SPIN" : "YOU WON") << slice;
         EXPECT_EQ(Showing(Wheel()->PopupShowItem + "/Panel/Glow"), slice != 3) << slice;
+        // The prize box always has a picture: an empty slice shows its own mark.
+        EXPECT_TRUE(Showing(Wheel()->imgItemBonus)) << slice;
+        EXPECT_EQ(Find<UIImage>(Wheel()->imgItemBonus)->sprite == SpinDefaults::kNothingSprite, slice == 3) << slice;
     }
     for (int i = 0; i < 7; ++i) EXPECT_TRUE(landed[i]) << i;
     EXPECT_FALSE(landed[7]);

@@ -1,6 +1,7 @@
 #include "platform/engine/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/UIFrameCache.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "tests/UITestSupport.h"
@@ -185,4 +186,40 @@ TEST_F(UIDraw, TheRendererDrawsTheInterfaceOverTheWorld) {
     out.target->ReadPixels(out.image);
     EXPECT_GT(out.At(200, 190).g, 250);
     EXPECT_LT(out.At(200, 100).g, 5);
+}
+
+namespace {
+struct FakeCopy {
+    unsigned long long lastUsed = 0;
+    int* destroyed = nullptr;
+    void Destroy() {
+        if (destroyed) ++*destroyed;
+    }
+};
+}  // namespace
+
+// A popup growing in: its picture parts are scaled to a new size every frame. Only the
+// newest two sizes of a part stay; a part not being drawn keeps its copy the full time.
+TEST(UIFrameCacheTest, APartScaledToNewSizesKeepsTwoAndOthersStayTheirTime) {
+    UIFrameCache<FakeCopy> cache(120);
+    auto* renderer = reinterpret_cast<SDL_Renderer*>(0x1);
+    int destroyed = 0;
+    cache.Use(renderer, "button>40x20", "button").destroyed = &destroyed;  // drawn once, then not
+    cache.EndFrame();
+    for (int size = 100; size < 130; ++size) {
+        cache.Use(renderer, "panel>" + std::to_string(size), "panel").destroyed = &destroyed;
+        cache.Use(renderer, "title").destroyed = &destroyed;  // no family: only the frame count applies
+        cache.EndFrame();
+        EXPECT_LE(cache.Size(), 4u) << "at size " << size;
+    }
+    EXPECT_EQ(destroyed, 28) << "every panel size but the last two";
+    // The panel at one size again: the older of the two left goes; the button stays its time.
+    cache.Use(renderer, "panel>129", "panel");
+    cache.EndFrame();
+    cache.Use(renderer, "panel>129", "panel");
+    cache.EndFrame();
+    EXPECT_EQ(destroyed, 29);
+    EXPECT_EQ(cache.Size(), 3u);
+    for (int i = 0; i <= 120; ++i) cache.EndFrame();
+    EXPECT_EQ(destroyed, 32) << "nothing drawn for the keep time: all go";
 }

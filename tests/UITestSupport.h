@@ -23,6 +23,21 @@ struct Pixel {
     int r = 0, g = 0, b = 0;
 };
 
+// Where a laid-out widget lands on the screen (pixels, y up), as the box round its corners.
+inline Rect ScreenRectOf(const UIRect* r) {
+    const Rect l = r->rect();
+    const Affine2D& m = r->LocalToScreen();
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (Vector2 c : {Vector2{l.x, l.y}, Vector2{l.x + l.width, l.y}, Vector2{l.x, l.y + l.height},
+                      Vector2{l.x + l.width, l.y + l.height}}) {
+        const Vector2 p = m.Apply(c);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+inline Rect ScreenRectOf(const GameObject* g) { return ScreenRectOf(g->GetComponent<UIRect>()); }
+
 // A headless picture the UI is drawn into and read back from; opening it makes it the screen.
 struct UIShot {
     std::unique_ptr<RenderTarget> target;

@@ -36,7 +36,8 @@ for rep in $(seq 1 "$REPS"); do
         "$OURS" --no-save --level 1 --autoplay
     run soft tux "${D[@]}" PRESENTWATCH_KEYS=60:Return PRESENTWATCH_SKIP=90 PRESENTWATCH_FRAMES=600 -- \
         $TUX --play-demo "$WORK/run.dat" $LEVEL
-    # A window under Xvfb with SDL's default renderer (OpenGL on Mesa's software rasteriser).
+    # A window under Xvfb, each game choosing its renderer: SuperTux takes SDL's default (OpenGL on
+    # Mesa's software rasteriser); ours finds no GPU and draws in software, shown through shared memory.
     X=(DISPLAY=$DISPLAYNUM)
     run play ours "${X[@]}" PRESENTWATCH_SKIP=60 PRESENTWATCH_FRAMES=600 -- \
         "$OURS" --no-save --level 1 --autoplay
@@ -47,8 +48,16 @@ for rep in $(seq 1 "$REPS"); do
         "$OURS" --no-save --level 3
     run frozen tux "${X[@]}" PRESENTWATCH_KEYS=60:Return,150:Escape PRESENTWATCH_SKIP=180 PRESENTWATCH_FRAMES=300 -- \
         $TUX --play-demo "$WORK/run.dat" $LEVEL
-    # The floor: an empty window with the same renderer (what Mesa, LLVM and SDL cost alone).
+    # Like for like: both games in a window with SDL's software renderer, shown through shared memory.
+    S=(DISPLAY=$DISPLAYNUM SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0)
+    run winsoft ours "${S[@]}" PRESENTWATCH_SKIP=60 PRESENTWATCH_FRAMES=600 -- \
+        "$OURS" --no-save --level 1 --autoplay
+    run winsoft tux "${S[@]}" PRESENTWATCH_KEYS=60:Return PRESENTWATCH_SKIP=90 PRESENTWATCH_FRAMES=600 -- \
+        $TUX --play-demo "$WORK/run.dat" $LEVEL
+    # The floor: an empty window with SDL's default renderer (what Mesa, LLVM and SDL cost alone),
+    # and with the software renderer shown through shared memory.
     env DISPLAY=$DISPLAYNUM "$WORK/floor" >> "$WORK/floor.out" 2>/dev/null || true
+    env "${S[@]}" "$WORK/floor" >> "$WORK/floor-soft.out" 2>/dev/null || true
 done
 
 python3 - "$WORK" <<'PY'
@@ -62,19 +71,22 @@ def med(setup, game, key):
 rows = [("software renderer, dummy video: CPU ms per drawn frame", "soft", "cpu_ms_per_frame"),
         ("software renderer, dummy video: start-up to first present, ms", "soft", "startup_ms"),
         ("software renderer, dummy video: CPU s per wall s", "soft", "cpu_per_wall"),
-        ("window, default renderer: CPU ms per frame in play", "play", "cpu_ms_per_frame"),
-        ("window, default renderer: CPU s per wall s", "play", "cpu_per_wall"),
-        ("window, default renderer: median frame time, ms", "play", "median_frame_ms"),
-        ("window, default renderer: peak memory, MB", "play", "peak_rss_mb"),
+        ("window, own choice of renderer: CPU ms per frame in play", "play", "cpu_ms_per_frame"),
+        ("window, own choice of renderer: CPU s per wall s", "play", "cpu_per_wall"),
+        ("window, own choice of renderer: median frame time, ms", "play", "median_frame_ms"),
+        ("window, own choice of renderer: peak memory, MB", "play", "peak_rss_mb"),
         ("window, frozen screen: CPU ms per frame", "frozen", "cpu_ms_per_frame"),
-        ("window, frozen screen: CPU s per wall s", "frozen", "cpu_per_wall")]
+        ("window, frozen screen: CPU s per wall s", "frozen", "cpu_per_wall"),
+        ("window, both software: CPU ms per frame in play", "winsoft", "cpu_ms_per_frame"),
+        ("window, both software: peak memory, MB", "winsoft", "peak_rss_mb")]
 print(f"{'figure (median)':64} {'ours':>9} {'SuperTux':>9} {'ratio':>6}")
 for name, setup, key in rows:
     o, t = med(setup, "ours", key), med(setup, "tux", key)
     print(f"{name:64} {o:9.2f} {t:9.2f} {o / t if t else float('nan'):6.2f}")
-floor = [float(l.split("peak_rss_mb=")[1]) for l in open(os.path.join(work, "floor.out")) if "peak_rss_mb=" in l] \
-    if os.path.exists(os.path.join(work, "floor.out")) else []
-if floor:
-    print(f"{'an empty window with the default renderer (floor.c): peak memory, MB':64} {statistics.median(floor):9.2f}")
+for name, label in (("floor.out", "default renderer"), ("floor-soft.out", "software renderer")):
+    path = os.path.join(work, name)
+    floor = [float(l.split("peak_rss_mb=")[1]) for l in open(path) if "peak_rss_mb=" in l] if os.path.exists(path) else []
+    if floor:
+        print(f"{'an empty window, ' + label + ' (floor.c): peak memory, MB':64} {statistics.median(floor):9.2f}")
 PY
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

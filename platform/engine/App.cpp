@@ -227,6 +227,7 @@ int Run(const AppOptions& o) {
         w.title = o.title;
         w.width = o.width;
         w.height = o.height;
+        w.renderer = o.renderer;
         target = RenderTarget::OpenWindow(w, error);
         if (!target) std::fprintf(stderr, "zumbora: %s; is there a display? Try --headless\n", error.c_str());
     }

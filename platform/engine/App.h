@@ -8,7 +8,8 @@
 #include <map>
 #include <string>
 
-class RenderTarget;
+#include "platform/render/RenderTarget.h"
+
 struct KeyEvent;
 struct PointerEvent;
 
@@ -36,6 +37,7 @@ struct AppOptions {
     std::string startScene;                   // loaded before the first frame when set
     bool render = true;                       // false: draw only the frames with a screenshot
     AppDriver* driver = nullptr;              // not owned; must outlive the run
+    WindowOptions::Renderer renderer = WindowOptions::Renderer::Auto;  // a window's; headless draws in software
 };
 
 namespace App {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,7 @@ struct Header {
     uint32_t density;
     uint32_t width;
     uint32_t height;
-    uint32_t reserved;
+    uint32_t variant;  // 0 in entries of the picture itself, so those kept before variants still hold
     uint64_t pixelHash;
 };
 
@@ -66,11 +67,23 @@ std::string& FolderRef() {
     return folder;
 }
 
-fs::path EntryPath(uint64_t contentHash, size_t contentSize, int density) {
-    char name[64];
-    std::snprintf(name, sizeof name, "%016llx-%zx-%d.art", static_cast<unsigned long long>(contentHash), contentSize,
-                  density);
+fs::path EntryPath(const ArtKey& k) {
+    char name[80];
+    if (k.variant == 0)
+        std::snprintf(name, sizeof name, "%016llx-%llx-%d.art", static_cast<unsigned long long>(k.contentHash),
+                      static_cast<unsigned long long>(k.contentSize), k.density);
+    else
+        std::snprintf(name, sizeof name, "%016llx-%llx-%d-%08x.art", static_cast<unsigned long long>(k.contentHash),
+                      static_cast<unsigned long long>(k.contentSize), k.density, k.variant);
     return fs::path(FolderRef()) / name;
+}
+
+// The entry's header when it repeats `key` in full and gives a sane size; false otherwise.
+bool ReadHeader(std::ifstream& in, const ArtKey& key, Header& h) {
+    return in.read(reinterpret_cast<char*>(&h), sizeof h) && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
+           h.contentHash == key.contentHash && h.contentSize == key.contentSize &&
+           h.density == static_cast<uint32_t>(key.density) && h.variant == key.variant && h.width != 0 &&
+           h.height != 0 && h.width <= Texture::kMaxSize && h.height <= Texture::kMaxSize;
 }
 }  // namespace
 
@@ -88,15 +101,27 @@ bool Load(const std::vector<unsigned char>& bytes, int density, ArtPixels& out) 
 }
 
 bool Load(const std::vector<unsigned char>& bytes, int density, const std::function<uint32_t*(int, int)>& into) {
+    return Load(KeyOf(bytes, density), into);
+}
+
+ArtKey KeyOf(const std::vector<unsigned char>& bytes, int density) {
+    return {Fnv1a(bytes.data(), bytes.size()), bytes.size(), density, 0};
+}
+
+ArtKey VariantOf(const ArtKey& key, const std::string& how) {
+    ArtKey k = key;
+    const uint64_t h = Fnv1a(how.data(), how.size(), Fnv1a(&key.variant, sizeof key.variant));
+    k.variant = static_cast<uint32_t>(h ^ (h >> 32));
+    if (k.variant == 0) k.variant = 1;
+    return k;
+}
+
+bool Load(const ArtKey& key, const std::function<uint32_t*(int, int)>& into) {
     if (FolderRef().empty()) return false;
-    const uint64_t key = Fnv1a(bytes.data(), bytes.size());
-    std::ifstream in(EntryPath(key, bytes.size(), density), std::ios::binary);
+    std::ifstream in(EntryPath(key), std::ios::binary);
     if (!in) return false;
     Header h{};
-    if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 ||
-        h.contentHash != key || h.contentSize != bytes.size() || h.density != static_cast<uint32_t>(density) ||
-        h.width == 0 || h.height == 0 || h.width > Texture::kMaxSize || h.height > Texture::kMaxSize)
-        return false;
+    if (!ReadHeader(in, key, h)) return false;
     uint32_t* pixels = into(static_cast<int>(h.width), static_cast<int>(h.height));
     const size_t count = static_cast<size_t>(h.width) * h.height;
     return pixels && in.read(reinterpret_cast<char*>(pixels), static_cast<std::streamsize>(count * 4)) &&
@@ -104,9 +129,13 @@ bool Load(const std::vector<unsigned char>& bytes, int density, const std::funct
 }
 
 bool Store(const std::vector<unsigned char>& bytes, int density, const ArtPixels& pixels) {
-    if (FolderRef().empty() || pixels.width <= 0 || pixels.height <= 0 ||
-        pixels.argb.size() != static_cast<size_t>(pixels.width) * pixels.height)
-        return false;
+    if (pixels.argb.size() != static_cast<size_t>(std::max(pixels.width, 0)) * std::max(pixels.height, 0)) return false;
+    return Store(KeyOf(bytes, density), pixels.argb.data(), pixels.width, pixels.height);
+}
+
+bool Store(const ArtKey& key, const uint32_t* argb, int width, int height) {
+    if (FolderRef().empty() || !argb || width <= 0 || height <= 0) return false;
+    const size_t count = static_cast<size_t>(width) * height;
     static bool reported = false;
     auto fail = [&](const std::string& why) {
         if (!reported) Log::Error("art cache " + FolderRef() + ": " + why + "; art is rasterised at every start");
@@ -118,19 +147,20 @@ bool Store(const std::vector<unsigned char>& bytes, int density, const ArtPixels
     if (ec) return fail("cannot be made (" + ec.message() + ")");
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
-    h.contentHash = Fnv1a(bytes.data(), bytes.size());
-    h.contentSize = bytes.size();
-    h.density = static_cast<uint32_t>(density);
-    h.width = static_cast<uint32_t>(pixels.width);
-    h.height = static_cast<uint32_t>(pixels.height);
-    h.pixelHash = HashPixels(pixels.argb.data(), pixels.argb.size());
-    const fs::path path = EntryPath(h.contentHash, bytes.size(), density);
+    h.contentHash = key.contentHash;
+    h.contentSize = key.contentSize;
+    h.density = static_cast<uint32_t>(key.density);
+    h.variant = key.variant;
+    h.width = static_cast<uint32_t>(width);
+    h.height = static_cast<uint32_t>(height);
+    h.pixelHash = HashPixels(argb, count);
+    const fs::path path = EntryPath(key);
     fs::path temp = path;
     temp += ".tmp" + std::to_string(::getpid());  // two games starting at once write apart
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(pixels.argb.data()), static_cast<std::streamsize>(pixels.argb.size() * 4));
+        out.write(reinterpret_cast<const char*>(argb), static_cast<std::streamsize>(count * 4));
         if (!out.flush()) {
             out.close();
             fs::remove(temp, ec);

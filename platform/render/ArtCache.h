@@ -18,6 +18,16 @@ struct ArtPixels {
     std::vector<uint32_t> argb;
 };
 
+// What an entry is found by: a file's bytes (their hash and length), the density it was
+// rasterised at, and, for a picture made from that one (a copy at the size it is drawn), a
+// hash of how it was made.
+struct ArtKey {
+    uint64_t contentHash = 0;
+    uint64_t contentSize = 0;
+    int density = 1;
+    uint32_t variant = 0;  // 0: the rasterised picture itself
+};
+
 namespace ArtCache {
 // The per-user cache folder for art: $XDG_CACHE_HOME/Zumbora/art, else ~/.cache/Zumbora/art
 // ("" when neither is known).
@@ -34,4 +44,11 @@ bool Load(const std::vector<unsigned char>& bytes, int density, ArtPixels& out);
 bool Load(const std::vector<unsigned char>& bytes, int density, const std::function<uint32_t*(int, int)>& into);
 // Keeps `pixels` for `bytes` at `density`; false, logged once, when it cannot.
 bool Store(const std::vector<unsigned char>& bytes, int density, const ArtPixels& pixels);
+
+ArtKey KeyOf(const std::vector<unsigned char>& bytes, int density);
+// The key of a picture made from `key`'s in the way `how` names (every input that changes its pixels).
+ArtKey VariantOf(const ArtKey& key, const std::string& how);
+bool Load(const ArtKey& key, const std::function<uint32_t*(int, int)>& into);
+// `argb`: width x height words, rows from the top.
+bool Store(const ArtKey& key, const uint32_t* argb, int width, int height);
 }  // namespace ArtCache

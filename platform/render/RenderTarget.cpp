@@ -3,6 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <string>
+
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <unistd.h>
+#endif
+
 #include "platform/engine/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
@@ -15,8 +21,40 @@ Color Image::ColorAt(int x, int y) const {
     return {((p >> 16) & 255) / 255.0f, ((p >> 8) & 255) / 255.0f, (p & 255) / 255.0f, ((p >> 24) & 255) / 255.0f};
 }
 
+namespace {
+// Without a GPU, Mesa runs OpenGL on the CPU through LLVM: for our 2D drawing that costs about four
+// times the CPU of SDL's own software renderer and about 90 MB more memory (LLVM's code, the
+// driver, its shaders). Linux has no GPU to use when there is no render node, or when Mesa is
+// told to draw in software.
+bool NoGpuToUse() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const char* soft = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (soft && *soft && std::string(soft) != "0") return true;
+    for (int node = 128; node < 136; ++node)
+        if (access(("/dev/dri/renderD" + std::to_string(node)).c_str(), R_OK | W_OK) == 0) return false;
+    return true;
+#else
+    return false;
+#endif
+}
+
+// The software renderer's frame goes to the screen through the window system's shared memory: by
+// default SDL would upload it to an OpenGL texture each frame, loading the GL driver after all.
+void PresentSoftwareDirectly() {
+    if (!SDL_getenv("SDL_FRAMEBUFFER_ACCELERATION")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+}  // namespace
+
 std::unique_ptr<RenderTarget> RenderTarget::OpenWindow(const WindowOptions& o, std::string& error) {
     std::unique_ptr<RenderTarget> t(new RenderTarget());
+    // SDL_RENDER_DRIVER, when set, is the user's choice and wins over ours.
+    const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
+    bool software = asked ? std::string(asked) == "software" : o.renderer == WindowOptions::Renderer::Software;
+    if (!asked && o.renderer == WindowOptions::Renderer::Auto && NoGpuToUse()) {
+        Log::Info("render: no GPU to draw with (no render node, or software GL asked for); drawing in software");
+        software = true;
+    }
+    if (software) PresentSoftwareDirectly();
     t->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!t->window_) {
@@ -24,11 +62,13 @@ std::unique_ptr<RenderTarget> RenderTarget::OpenWindow(const WindowOptions& o, s
         return nullptr;
     }
     const Uint32 flags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    t->renderer_ = SDL_CreateRenderer(t->window_, -1, flags);
-    if (!t->renderer_) {
+    if (!software) t->renderer_ = SDL_CreateRenderer(t->window_, -1, flags);
+    if (!t->renderer_ && !software) {
         Log::Error(std::string("render: no accelerated renderer (") + SDL_GetError() + "); drawing in software");
-        t->renderer_ = SDL_CreateRenderer(t->window_, -1, SDL_RENDERER_SOFTWARE);
+        PresentSoftwareDirectly();
+        software = true;
     }
+    if (software) t->renderer_ = SDL_CreateRenderer(t->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!t->renderer_) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return nullptr;

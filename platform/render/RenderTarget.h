@@ -28,6 +28,8 @@ struct WindowOptions {
     int width = 1280;
     int height = 720;
     bool vsync = true;
+    // Auto: SDL's GPU renderer, unless the machine has no GPU for it to use (then software).
+    enum class Renderer { Auto, Software, Gpu } renderer = Renderer::Auto;
 };
 
 class RenderTarget {

@@ -46,9 +46,14 @@ SDL_Surface* UnfilledSurface(int w, int h) {
 
 // Read straight into the picture's own rows (32-bit rows have no padding): a full-HD layer
 // is not copied once more.
-SDL_Surface* FromArtCache(const std::vector<unsigned char>& bytes, int density) {
+// With `large` given, a large picture is not read: its size goes there instead.
+SDL_Surface* FromArtCache(const ArtKey& key, std::pair<int, int>* large = nullptr) {
     SDL_Surface* s = nullptr;
-    const bool ok = ArtCache::Load(bytes, density, [&](int w, int h) -> uint32_t* {
+    const bool ok = ArtCache::Load(key, [&](int w, int h) -> uint32_t* {
+        if (large && static_cast<long long>(w) * h >= Texture::kLargeTexels) {
+            *large = {w, h};
+            return nullptr;
+        }
         s = UnfilledSurface(w, h);
         return s ? static_cast<uint32_t*>(s->pixels) : nullptr;
     });
@@ -59,20 +64,24 @@ SDL_Surface* FromArtCache(const std::vector<unsigned char>& bytes, int density) 
     return s;
 }
 
-void ToArtCache(const std::vector<unsigned char>& bytes, int density, SDL_Surface* s) {
+void ToArtCache(const ArtKey& key, SDL_Surface* s) {
     if (ArtCache::Folder().empty()) return;
-    ArtPixels p;
-    p.width = s->w;
-    p.height = s->h;
-    p.argb.resize(static_cast<size_t>(s->w) * s->h);
+    if (s->pitch == s->w * 4) {
+        ArtCache::Store(key, static_cast<const uint32_t*>(s->pixels), s->w, s->h);
+        return;
+    }
+    std::vector<uint32_t> argb(static_cast<size_t>(s->w) * s->h);
     for (int y = 0; y < s->h; ++y)
-        std::memcpy(&p.argb[static_cast<size_t>(y) * s->w], static_cast<const char*>(s->pixels) + y * s->pitch,
+        std::memcpy(&argb[static_cast<size_t>(y) * s->w], static_cast<const char*>(s->pixels) + y * s->pitch,
                     static_cast<size_t>(s->w) * 4);
-    ArtCache::Store(bytes, density, p);
+    ArtCache::Store(key, argb.data(), s->w, s->h);
 }
 
 // Decoded pixels in the one layout every renderer blits fastest, or null with `why` set.
-SDL_Surface* DecodeFile(const std::string& name, int density, std::string& why) {
+// An SVG's art-cache key goes to `key`. With `large` given, a large picture the cache holds is
+// not read: null comes back with its size in `large` (it is read when it is first needed).
+SDL_Surface* DecodeFile(const std::string& name, int density, std::string& why, ArtKey& key,
+                        std::pair<int, int>* large = nullptr) {
     auto bytes = Resources::ReadBytes(name);  // logs the path when it cannot be opened
     if (!bytes) {
         why = "cannot be read";
@@ -83,8 +92,11 @@ SDL_Surface* DecodeFile(const std::string& name, int density, std::string& why) 
         return nullptr;
     }
     const bool svg = EndsWithSvg(name);
-    if (svg)
-        if (SDL_Surface* kept = FromArtCache(*bytes, density)) return kept;
+    if (svg) {
+        key = ArtCache::KeyOf(*bytes, density);
+        if (SDL_Surface* kept = FromArtCache(key, large)) return kept;
+        if (large && large->first > 0) return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     SDL_Surface* raw = svg ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
     if (raw && density > 1 && svg) {
@@ -107,7 +119,7 @@ SDL_Surface* DecodeFile(const std::string& name, int density, std::string& why) 
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
     if (!converted) why = std::string("cannot be converted (") + SDL_GetError() + ")";
-    else if (svg) ToArtCache(*bytes, density, converted);  // rasterising is most of a start's cost
+    else if (svg) ToArtCache(key, converted);  // rasterising is most of a start's cost
     return converted;
 }
 
@@ -221,9 +233,16 @@ Texture::~Texture() {
 
 void Texture::Decode(bool logErrors) {
     std::string why;
+    std::pair<int, int> large{0, 0};
     if (placeholder_) pixels_ = nullptr;
     else if (!memory_.empty()) pixels_ = FromMemory(memory_, memoryW_, memoryH_, why);
-    else pixels_ = DecodeFile(name_, density_, why);
+    else pixels_ = DecodeFile(name_, density_, why, artKey_, logErrors ? &large : nullptr);
+    if (!pixels_ && large.first > 0) {
+        // Most likely only its copy at the drawn size is ever wanted, and the cache may hold that.
+        width_ = large.first;
+        height_ = large.second;
+        return;
+    }
     if (!pixels_) {
         if (logErrors && !placeholder_) Log::Error("texture " + name_ + ": the file " + why + "; drawing a magenta placeholder");
         placeholder_ = true;
@@ -279,15 +298,28 @@ SDL_Texture* Texture::Resampled(SDL_Renderer* renderer, int w, int h) {
         keepNative_ = true;  // its size changes: the upload is decoded again once and kept
         return nullptr;
     }
+    const bool dropsUpload = large && !keepNative_;
+    const ArtKey copyKey = dropsUpload && artKey_.contentSize ? ArtCache::VariantOf(artKey_, CopyRecipe(renderer, w, h)) : ArtKey{};
+    if (copyKey.contentSize)
+        if (SDL_Texture* t = CopyFromArtCache(renderer, copyKey, w, h)) return t;
     // An upload dropped once resampled is not converted to the screen's format first: only
     // its copy is drawn, and that is made in the screen's format.
-    uploadAsDecoded_ = large && !keepNative_;
+    uploadAsDecoded_ = dropsUpload;
     const bool uploaded = native_ || Native(renderer);
     uploadAsDecoded_ = false;
     if (!uploaded) return nullptr;
     std::vector<InkRegion> regions;
-    SDL_Texture* t = ScaledOnRenderer(renderer, w, h, regions);
+    SDL_Texture* t = ScaledOnRenderer(renderer, w, h, regions, copyKey);
     if (!t) return nullptr;
+    AddVariant(w, h, t, std::move(regions));
+    if (dropsUpload) {
+        SDL_DestroyTexture(native_);
+        native_ = nullptr;
+    }
+    return t;
+}
+
+void Texture::AddVariant(int w, int h, SDL_Texture* t, std::vector<InkRegion> regions) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     // A piece a pixel off its size still rescales; at that size nearest looks the same and costs less.
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
@@ -298,16 +330,53 @@ SDL_Texture* Texture::Resampled(SDL_Renderer* renderer, int w, int h) {
         variants_.erase(oldest);
     }
     variants_.push_back({w, h, t, uses_, std::move(regions)});
-    if (large && !keepNative_) {
+}
+
+// Everything that decides a drawn-size copy's pixels besides the picture: its size and the
+// renderer's scaler (another renderer or SDL smooths a little differently).
+std::string Texture::CopyRecipe(SDL_Renderer* renderer, int w, int h) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    SDL_version v;
+    SDL_GetVersion(&v);
+    return "copy " + std::to_string(w) + "x" + std::to_string(h) + " linear by " + (info.name ? info.name : "?") +
+           ", SDL " + std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch) +
+           ", screen format " + std::to_string(gScreenFormat);
+}
+
+// The drawn-size copy a start before made, uploaded as it was kept: the full-size picture
+// is then neither read nor uploaded nor scaled.
+SDL_Texture* Texture::CopyFromArtCache(SDL_Renderer* renderer, const ArtKey& key, int w, int h) {
+    SDL_Surface* s = FromArtCache(key);
+    if (s && (s->w != w || s->h != h)) {
+        SDL_FreeSurface(s);
+        s = nullptr;
+    }
+    if (!s) return nullptr;
+    std::vector<InkRegion> regions = FindInk(s, kInkTileDrawnSize);
+    const bool opaque = regions.size() == 1 && regions[0].opaque && regions[0].x1 - regions[0].x0 == w &&
+                        regions[0].y1 - regions[0].y0 == h;
+    SDL_Texture* t = Upload(renderer, s, opaque);
+    SDL_FreeSurface(s);
+    if (!t) return nullptr;
+    if (!pixels_ && !native_) opaque_ = opaque;  // not decoded: its copy tells
+    if (pixels_) {
+        SDL_FreeSurface(pixels_);  // kept only to be uploaded, which is not needed now
+        pixels_ = nullptr;
+    }
+    if (native_) {
         SDL_DestroyTexture(native_);
         native_ = nullptr;
     }
+    nativeOwner_ = renderer;
+    AddVariant(w, h, t, std::move(regions));
     return t;
 }
 
 // The upload scaled once (smoothly) by the renderer into a texture of its own: drawn at its
 // size, it needs neither filtering nor rescaling per frame. Its ink is read back once.
-SDL_Texture* Texture::ScaledOnRenderer(SDL_Renderer* renderer, int w, int h, std::vector<InkRegion>& regions) {
+SDL_Texture* Texture::ScaledOnRenderer(SDL_Renderer* renderer, int w, int h, std::vector<InkRegion>& regions,
+                                       const ArtKey& keep) {
     // An opaque picture's copy is in the screen's format too: a software renderer then copies
     // it by rows instead of masking every pixel's alpha away.
     const Uint32 format = opaque_ && gScreenFormat != 0 ? gScreenFormat : SDL_PIXELFORMAT_ARGB8888;
@@ -330,12 +399,13 @@ SDL_Texture* Texture::ScaledOnRenderer(SDL_Renderer* renderer, int w, int h, std
     SDL_SetTextureColorMod(native_, r, g, b);
     SDL_SetTextureAlphaMod(native_, a);
     SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
-    // An opaque picture's copy is opaque throughout: nothing to read back.
-    SDL_Surface* back = opaque_ ? nullptr : UnfilledSurface(w, h);
-    if (back && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, back->pixels, back->pitch) == 0)
-        regions = FindInk(back, kInkTileDrawnSize);
-    else
-        regions = {{0, 0, w, h, opaque_}};
+    // An opaque picture's copy is opaque throughout: nothing to read back, unless it is kept.
+    const bool keeping = keep.contentSize && !ArtCache::Folder().empty();
+    SDL_Surface* back = opaque_ && !keeping ? nullptr : UnfilledSurface(w, h);
+    const bool read =
+        back && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, back->pixels, back->pitch) == 0;
+    regions = read && !opaque_ ? FindInk(back, kInkTileDrawnSize) : std::vector<InkRegion>{{0, 0, w, h, opaque_}};
+    if (read && keeping) ToArtCache(keep, back);
     if (back) SDL_FreeSurface(back);
     SDL_SetRenderTarget(renderer, previous);
     return SoftBlit::Readable(renderer, t);  // a software renderer copies from it faster

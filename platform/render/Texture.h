@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/render/ArtCache.h"
 
 struct ImagePixels;
 struct SDL_Renderer;
@@ -68,7 +69,12 @@ public:
 
 private:
     void Decode(bool logErrors);
-    SDL_Texture* ScaledOnRenderer(SDL_Renderer* renderer, int w, int h, std::vector<InkRegion>& regions);
+    // `keep`: the art-cache key the copy is kept under (none when its content size is 0).
+    SDL_Texture* ScaledOnRenderer(SDL_Renderer* renderer, int w, int h, std::vector<InkRegion>& regions,
+                                  const ArtKey& keep);
+    SDL_Texture* CopyFromArtCache(SDL_Renderer* renderer, const ArtKey& key, int w, int h);
+    void AddVariant(int w, int h, SDL_Texture* t, std::vector<InkRegion> regions);
+    static std::string CopyRecipe(SDL_Renderer* renderer, int w, int h);
     struct Variant {
         int w, h;
         SDL_Texture* texture;
@@ -80,6 +86,7 @@ private:
     std::vector<unsigned char> memory_;  // RGBA of a picture made at run time; empty for files
     int memoryW_ = 0, memoryH_ = 0;
     int density_ = 1;
+    ArtKey artKey_;  // of an SVG's file; content size 0 for other pictures
     int width_ = 0;
     int height_ = 0;
     bool placeholder_ = false;

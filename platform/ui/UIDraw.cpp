@@ -92,10 +92,9 @@ void SpriteQuad(const UIDrawContext& ctx, const std::string& name, SDL_Texture* 
         Quad(ctx, texture, toScreen, part, U(crop.x), V(crop.y + crop.height), U(crop.x + crop.width), V(crop.y), color);
         return;
     }
-    std::string key = name + '\x1f' + std::to_string(src.x) + ',' + std::to_string(src.y) + ',' +
-                      std::to_string(src.w) + ',' + std::to_string(src.h) + '>' + std::to_string(w) + 'x' +
-                      std::to_string(h);
-    Scaled& e = C().Use(ctx.renderer, key);
+    const std::string family = name + '\x1f' + std::to_string(src.x) + ',' + std::to_string(src.y) + ',' +
+                               std::to_string(src.w) + ',' + std::to_string(src.h);
+    Scaled& e = C().Use(ctx.renderer, family + '>' + std::to_string(w) + 'x' + std::to_string(h), family);
     if (e.source != texture || !e.copy) {
         e.Destroy();
         e.copy = MakeScaled(ctx.renderer, texture, src, w, h);

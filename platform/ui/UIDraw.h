@@ -5,59 +5,16 @@
 #include <SDL.h>
 
 #include <string>
-#include <unordered_map>
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "platform/ui/UIFrameCache.h"
 
 struct UIDrawContext {
     SDL_Renderer* renderer = nullptr;
     int width = 0;   // pixels
     int height = 0;
     bool software = false;  // the headless renderer: scaling costs per pixel, so avoid it
-};
-
-// Textures the UI makes for one renderer (rendered text, scaled copies), by key.
-// Entries not used for `keepFrames` draws are destroyed; a new renderer starts it over
-// (the old one's textures may be gone with it). Entry: lastUsed and Destroy().
-template <class Entry>
-class UIFrameCache {
-public:
-    explicit UIFrameCache(unsigned long long keepFrames) : keep_(keepFrames) {}
-    // The entry for `key` (new ones are default-made), marked used this frame.
-    Entry& Use(SDL_Renderer* renderer, const std::string& key) {
-        if (renderer != renderer_) {
-            entries_.clear();
-            renderer_ = renderer;
-        }
-        Entry& e = entries_[key];
-        e.lastUsed = frame_;
-        return e;
-    }
-    void EndFrame() {
-        for (auto it = entries_.begin(); it != entries_.end();) {
-            if (it->second.lastUsed + keep_ < frame_) {
-                it->second.Destroy();
-                it = entries_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        ++frame_;
-    }
-    void Release(SDL_Renderer* renderer) {
-        if (renderer != renderer_) return;
-        for (auto& [key, e] : entries_) e.Destroy();
-        entries_.clear();
-        renderer_ = nullptr;
-    }
-    size_t Size() const { return entries_.size(); }
-
-private:
-    std::unordered_map<std::string, Entry> entries_;
-    SDL_Renderer* renderer_ = nullptr;
-    unsigned long long frame_ = 1;
-    unsigned long long keep_;
 };
 
 namespace UIDraw {

@@ -39,22 +39,22 @@ items=[("Magnet","icon_magnet"),("X2Banana","icon_x2banana"),("Protect","icon_sh
 item_cards=[]
 for i,(t,ic) in enumerate(items):
     item_cards.append(card("Box"+t,420,640,(-690+460*i,-10),{"type":"BoxItems","item":t},[
-        label("Title",t,40,"","top",(0,-60),(340,66),"#3A2312",True,wrap=False),
-        obj("Icon",[rect("top",(0,-185),(170,170)), img(ic,preserveAspect=True)]),
-        label("Desc","",28,"","top",(0,-335),(370,120)),
-        label("Having","x0",40,None,"top",(0,-430),(370,56),"#2B6B1E",True),
+        label("Title",t,40,"","top",(0,-72),(320,60),"#3A2312",True,wrap=False),
+        obj("Icon",[rect("top",(0,-140),(160,160)), img(ic,preserveAspect=True)]),
+        label("Desc","",28,"","top",(0,-308),(320,112)),
+        label("Having","x0",40,None,"top",(0,-424),(320,52),"#2B6B1E",True),
         buy_button("btnBuy",320,112,"bottom",(0,36))]))
 
 ups=[("Magnet","icon_magnet"),("X2Banana","icon_x2banana"),("Protect","icon_shield"),("Rhino","icon_rhino"),("Carpet","icon_carpet"),("Skateboard","icon_skateboard")]
 up_cards=[]
 for i,(t,ic) in enumerate(ups):
     x=-600+600*(i%3); y=170 if i<3 else -175
-    marks_back=obj("MarksBack",[rect("top-left",(200,-146),(320,54))],[obj("M%d"%k,[rect("left",(k*64,0),(54,54)), img("star_empty")]) for k in range(5)])
-    process=obj("Process",[rect("top-left",(200,-146),(320,54))],[obj("L%d"%k,[rect("left",(k*64,0),(54,54)), img("star_lit")],active=False) for k in range(5)])
+    marks_back=obj("MarksBack",[rect("top-left",(200,-152),(320,54))],[obj("M%d"%k,[rect("left",(k*64,0),(54,54)), img("star_empty")]) for k in range(5)])
+    process=obj("Process",[rect("top-left",(200,-152),(320,54))],[obj("L%d"%k,[rect("left",(k*64,0),(54,54)), img("star_lit")],active=False) for k in range(5)])
     up_cards.append(card("Box"+t,570,320,(x,y),{"type":"BoxUpgrade","upgrade":t},[
-        obj("Icon",[rect("left",(30,24),(150,150)), img(ic,preserveAspect=True)]),
-        label("Title",t,34,"","top-left",(200,-28),(340,52),"#3A2312",True,wrap=False,align="Left"),
-        label("Desc","",26,None,"top-left",(200,-80),(320,64),align="Left"),
+        obj("Icon",[rect("left",(46,24),(140,140)), img(ic,preserveAspect=True)]),
+        label("Title",t,34,"","top-left",(200,-38),(320,52),"#3A2312",True,wrap=False,align="Left"),
+        label("Desc","",26,None,"top-left",(200,-88),(320,62),align="Left"),
         marks_back, process,
         buy_button("btnUpgrade",260,86,"bottom-right",(-30,20))]))
 
@@ -63,11 +63,11 @@ pack_cards=[]
 for i,t in enumerate(packs):
     if i<4: x=-690+460*i; y=175
     else: x=-460+460*(i-4); y=-175
-    bonus=obj("Bonus",[rect("center",(0,-30),(380,56))],[
-        obj("B%d"%k,[rect("left",(k*95,0),(92,56))],[obj("Icon",[rect("left",(0,0),(46,46)), img("icon_magnet",preserveAspect=True)]),
-                                                    label("Text","x0",28,None,"left",(46,0),(50,46),"#3A2312",True,wrap=False,align="Left")],active=False) for k in range(4)])
+    bonus=obj("Bonus",[rect("center",(0,-30),(328,56))],[
+        obj("B%d"%k,[rect("left",(k*82,0),(82,56))],[obj("Icon",[rect("left",(0,0),(38,38)), img("icon_magnet",preserveAspect=True)]),
+                                                    label("Text","x0",28,None,"left",(38,0),(44,46),"#3A2312",True,wrap=False,align="Left")],active=False) for k in range(4)])
     pack_cards.append(card("Box"+t,420,336,(x,y),{"type":"BoxShopPack","pack":t},[
-        label("Title",t,36,"","top",(0,-30),(380,56),"#3A2312",True,wrap=False),
+        label("Title",t,36,"","top",(0,-42),(320,48),"#3A2312",True,wrap=False),
         obj("Icon",[rect("center",(-110,40),(90,90)), img("icon_banana",preserveAspect=True)]),
         caption("Bananas","0",58,None,"center",(50,40),(220,80),"#FFD23A",align="Left"),
         bonus,
@@ -79,9 +79,9 @@ offer_cards=[]
 for i,t in enumerate(offers):
     x=-600+600*(i%3); y=170 if i<3 else -175
     offer_cards.append(card("Box"+t,570,320,(x,y),{"type":"BoxShopSpecial","offer":t},[
-        obj("Icon",[rect("left",(30,20),(130,130)), img(offer_icons[i],preserveAspect=True)]),
-        label("Title",t,38,"","top-left",(185,-30),(360,56),"#3A2312",True,wrap=False,align="Left"),
-        label("Desc","",26,"","top-left",(185,-90),(360,110),align="Left"),
+        obj("Icon",[rect("left",(46,20),(124,124)), img(offer_icons[i],preserveAspect=True)]),
+        label("Title",t,38,"","top-left",(184,-38),(336,56),"#3A2312",True,wrap=False,align="Left"),
+        label("Desc","",26,"","top-left",(184,-96),(336,100),align="Left"),
         buy_button("btnBuy",270,96,"bottom-right",(-30,26),icon=False)]))
 
 def page(name, cards):
