@@ -11,6 +11,7 @@
 
 #include "platform/data/Fields.h"
 #include "platform/engine/Log.h"
+#include "platform/render/SoftBlit.h"
 #include "platform/data/Resources.h"
 #include "platform/data/Utf8.h"
 #include "platform/ui/UIDraw.h"
@@ -205,7 +206,7 @@ SDL_Surface* RenderLines(TTF_Font* font, const Layout& l, TextAlign align, int p
 
 SDL_Texture* ToTexture(SDL_Renderer* r, SDL_Surface* s) {
     if (!s) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_Texture* t = SoftBlit::CreateTexture(r, s);
     SDL_FreeSurface(s);
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

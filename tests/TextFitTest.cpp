@@ -1,0 +1,88 @@
+// Every label of the run's and the menu's popups, drawn in each language as the preview
+// scenes open them: its lines fit its box, uncut. A Vietnamese line that wrapped to two
+// ran out of a box sized for one and into the buttons below it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "UITestSupport.h"
+#include "core/Modules.h"
+#include "localization/LabelLanguages.h"
+#include "localization/Language.h"
+#include "persistence/SaveLoad.h"
+#include "platform/data/Settings.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Screen.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UIText.h"
+#include "progression/Achievements.h"
+#include "tests/ServicesTestSupport.h"
+
+namespace {
+struct TextFitTest : ::testing::Test {
+    std::unique_ptr<ServicesForTest> services;
+
+    void SetUp() override {
+        Engine::Reset();
+        services = std::make_unique<ServicesForTest>();
+        EventSystem::Reset();
+        Store::Install(std::make_unique<MemoryStore>());
+        Settings::Set("networkOverride", "reachable");
+        Screen::Set(1920, 1080);
+    }
+    void TearDown() override {
+        Engine::Reset();
+        services.reset();
+        EventSystem::Reset();
+        Time::timeScale = 1;
+        Settings::Set("networkOverride", "");
+        Modules::runEndless = false;
+        Modules::codeLanguage = "EN";
+        Language::ChangeLanguage(Languages::en);
+        Achievements::Reset();
+    }
+};
+
+TEST_F(TextFitTest, EveryLabelOfThePopupsFitsItsBoxInEveryLanguage) {
+    UIShot shot(1920, 1080);
+    ASSERT_TRUE(shot.ok());
+    const struct {
+        const char* scene;
+        int frames;  // until the popup has opened and shown what it shows
+    } screens[] = {{"Pause", 60},      {"SaveMe", 60},      {"BuyCoin", 60},   {"Spin", 60},
+                   {"Complete", 150},  {"Failed", 60},      {"Endless", 60},   {"Language", 60},
+                   {"MiniShop", 60},   {"DailyWeek", 30},   {"Achievement", 30}, {"AchievementGift", 100},
+                   {"SpinMenu", 30},   {"FirstGift", 30},   {"Setting", 90},   {"Credits", 90},
+                   {"Rate", 90}};
+    for (const char* code : {"EN", "VN"})
+        for (const auto& s : screens) {
+            SCOPED_TRACE(std::string(code) + " " + s.scene);
+            Engine::Reset();
+            Modules::codeLanguage = code;
+            SaveLoad::SaveCodeLanguage();
+            SceneManager::LoadSceneNow(std::string("Popups/") + s.scene);
+            for (int i = 0; i < s.frames; ++i) {
+                Engine::Frame(1.0f / 60);
+                if (i + 2 >= s.frames) shot.Draw();  // best fit is found as a label is drawn
+            }
+            int checked = 0;
+            for (Canvas* canvas : Canvas::DrawOrder())
+                for (UIText* text : canvas->gameObject()->GetComponentsInChildren<UIText>()) {
+                    if (text->ShownText().empty()) continue;
+                    const Rect r = text->gameObject()->GetComponentInParent<UIRect>()->rect();  // none: it fills its parent
+                    const std::string where = text->gameObject()->name + ": " + text->text;
+                    EXPECT_LE(text->ShownBlock().x, r.width + 0.5f) << where;
+                    EXPECT_LE(text->ShownBlock().y, r.height + 0.5f) << where;
+                    EXPECT_EQ(text->ShownText().find("\xE2\x80\xA6"), std::string::npos) << where << " is cut short";
+                    EXPECT_GE(text->ShownFontSize(), 0.7f * text->fontSize) << where << " shrunk to " << text->ShownFontSize();
+                    ++checked;
+                }
+            EXPECT_GT(checked, 0);
+        }
+}
+}  // namespace
