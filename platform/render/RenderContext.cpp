@@ -9,6 +9,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/render/Occlusion.h"
+#include "platform/render/SoftBlit.h"
 #include "platform/render/Texture.h"
 
 // One back-end call kept while replaying, with the texture state it is made with.
@@ -28,6 +29,9 @@ struct BackEndCopy {
 namespace {
 // The back-end call of one kept copy, or of the part `to` of it (texels one to one on pixels).
 void Issue(SDL_Renderer* renderer, const BackEndCopy& c, const SDL_Rect& src, const SDL_FRect& dst) {
+    if (c.angle == 0 && c.flip == SDL_FLIP_NONE &&
+        SoftBlit::Copy(renderer, c.texture, src, dst, c.color.r, c.color.g, c.color.b, c.color.a, c.blend))
+        return;
     SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
     SDL_SetTextureAlphaMod(c.texture, c.color.a);
     SDL_SetTextureBlendMode(c.texture, c.blend);

@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/render/SoftBlit.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/UI.h"
 
@@ -99,6 +100,7 @@ std::unique_ptr<RenderTarget> RenderTarget::OpenHeadless(int width, int height) 
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(t->renderer_, SDL_BLENDMODE_BLEND);
+    SoftBlit::SetScreen(t->renderer_, t->surface_);
     TextureCache::SetScreenFormat(t->format_);
     t->SyncSize();
     return t;
@@ -109,6 +111,7 @@ RenderTarget::~RenderTarget() {
         TextureCache::ReleaseNative(renderer_);
         Renderer::ReleaseTextures(renderer_);
         UI::ReleaseTextures(renderer_);
+        SoftBlit::Forget(renderer_);
         SDL_DestroyRenderer(renderer_);
     }
     if (surface_) SDL_FreeSurface(surface_);

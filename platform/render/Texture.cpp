@@ -13,6 +13,7 @@
 #include "platform/data/Resources.h"
 #include "platform/render/ArtCache.h"
 #include "platform/render/Image.h"
+#include "platform/render/SoftBlit.h"
 
 namespace {
 bool EndsWithSvg(const std::string& name) {
@@ -207,7 +208,7 @@ SDL_Surface* InScreenFormat(SDL_Surface* s, bool opaque) {
 // Uploads `s` (in the screen's format when it is opaque); null when the renderer refuses it.
 SDL_Texture* Upload(SDL_Renderer* renderer, SDL_Surface* s, bool opaque) {
     SDL_Surface* converted = InScreenFormat(s, opaque);
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, converted ? converted : s);
+    SDL_Texture* t = SoftBlit::CreateTexture(renderer, converted ? converted : s);
     if (converted) SDL_FreeSurface(converted);
     return t;
 }
@@ -407,7 +408,7 @@ SDL_Texture* Texture::ScaledOnRenderer(SDL_Renderer* renderer, int w, int h, std
     if (read && keeping) ToArtCache(keep, back);
     if (back) SDL_FreeSurface(back);
     SDL_SetRenderTarget(renderer, previous);
-    return t;
+    return SoftBlit::Readable(renderer, t);  // a software renderer copies from it faster
 }
 
 const std::vector<InkRegion>* Texture::RegionsOf(const SDL_Texture* native) const {

@@ -1,5 +1,7 @@
 #include "platform/ui/UIDraw.h"
 
+#include "platform/render/SoftBlit.h"
+
 #include <cmath>
 #include <vector>
 
@@ -37,7 +39,7 @@ SDL_Texture* MakeScaled(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect& s
     SDL_SetTextureBlendMode(texture, mode);
     SDL_SetRenderTarget(r, previous);
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    return copy;
+    return SoftBlit::Readable(r, copy);
 }
 }  // namespace
 
@@ -124,6 +126,9 @@ void Triangles(const UIDrawContext& ctx, SDL_Texture* texture, const Affine2D& t
 void Quad(const UIDrawContext& ctx, SDL_Texture* texture, const Affine2D& toScreen, Rect local, float u0, float v0,
           float u1, float v1, SDL_Color color) {
     if (!ctx.renderer || color.a == 0) return;
+    // Scaled to nothing (a widget tweened in from zero): no pixel to draw, and on the software
+    // renderer even empty triangles cost as much as a large copy.
+    if (toScreen.a * toScreen.d - toScreen.b * toScreen.c == 0 || local.width == 0 || local.height == 0) return;
     // Most widgets are upright rectangles: a plain copy is many times cheaper than
     // triangles on the software renderer of headless runs, and no dearer elsewhere.
     if (toScreen.b == 0 && toScreen.c == 0 && toScreen.a > 0 && toScreen.d > 0) {
@@ -140,6 +145,10 @@ void Quad(const UIDrawContext& ctx, SDL_Texture* texture, const Affine2D& toScre
             const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
                                static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
             if (src.w <= 0 || src.h <= 0) return;
+            SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+            SDL_GetTextureBlendMode(texture, &blend);
+            if (ctx.software && SoftBlit::Copy(ctx.renderer, texture, src, dst, color.r, color.g, color.b, color.a, blend))
+                return;
             SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(texture, color.a);
             SDL_RenderCopyF(ctx.renderer, texture, &src, &dst);

@@ -1,0 +1,389 @@
+#include "platform/render/SoftBlit.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+// The wide vectors below never cross a call that is not inlined: their ABI does not matter.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+namespace {
+// Four pixels at a time with the compiler's vector types: SSE2 on x86-64, NEON on ARM64; the
+// same integer arithmetic, so the same bytes, everywhere.
+constexpr int kLanes = 4;
+typedef uint32_t Px __attribute__((vector_size(16)));
+typedef uint8_t Bytes __attribute__((vector_size(16)));
+typedef uint16_t Wides __attribute__((vector_size(32)));
+
+inline Px Load(const uint32_t* p) {
+    Px v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void Store(uint32_t* p, Px v) { std::memcpy(p, &v, sizeof v); }
+inline Wides Wide(Px v) { return __builtin_convertvector((Bytes)v, Wides); }
+inline Px Narrow(Wides v) { return (Px)__builtin_convertvector(v, Bytes); }
+// x * y / 255 rounded down, exactly, for x, y <= 255.
+inline Wides Mul255(Wides x, Wides y) {
+    const Wides t = x * y + 1;
+    return (t + (t >> 8)) >> 8;
+}
+// Every lane of a comparison's result true.
+inline bool All(Px mask) {
+    uint64_t w[2];
+    std::memcpy(w, &mask, sizeof w);
+    return (w[0] & w[1]) == ~0ull;
+}
+
+// The kinds of copy made here, each after the SDL blitter it stands for (screen: RGB888).
+enum Kind : uint8_t {
+    kRows,        // RGB888 unblended: rows copied as they are
+    kMask,        // ARGB8888 unblended, or RGB888 blended: the colour bytes, the fourth cleared
+    kPixelAlpha,  // ARGB8888 blended: each pixel over the screen by its alpha (>> 8 per term)
+    kModulate,    // blended with colour or alpha mods: products / 255, then over the screen
+    kKinds,
+    kNone = kKinds,
+};
+
+struct Mods {
+    Wides lanes;         // per pixel: blue, green, red mods, then the alpha mod
+    uint32_t alphaBase;  // or'ed into source pixels: an RGB888 source is opaque
+};
+
+inline Px PixelAlpha(Px s, Px d) {
+    const Px a = s >> 24, ia = 255 - a;
+    const Px m = a | (a << 8) | (a << 16) | 0xFF000000u;  // the fourth byte keeps 255 * alpha >> 8
+    const Px im = ia | (ia << 8) | (ia << 16) | (ia << 24);
+    const Px blended = Narrow(((Wide(s) * Wide(m)) >> 8) + ((Wide(d) * Wide(im)) >> 8));
+    const Px clear = (Px)(a == 0), solid = (Px)(a == 255);
+    return (d & clear) | (s & solid) | (blended & ~(clear | solid));
+}
+
+inline Px Modulate(Px s, Px d, const Mods& m) {
+    const Wides v = Mul255(Wide(s | m.alphaBase), m.lanes);  // modded colour; the fourth lane the alpha
+    const Wides a = __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    return Narrow(Mul255(v, a) + Mul255(255 - a, Wide(d))) & 0x00FFFFFFu;
+}
+
+// Four pixels of a row: `s` over `d`.
+template <Kind K>
+inline void Four(const uint32_t* s, uint32_t* d, const Mods& m) {
+    const Px sp = Load(s);
+    if constexpr (K == kMask) {
+        Store(d, sp & 0x00FFFFFFu);
+    } else if constexpr (K == kPixelAlpha) {
+        // Most of a picture is clear or opaque: those need no blending, nor the screen's pixels.
+        const Px a = sp >> 24;
+        if (All((Px)(a == 0))) return;
+        if (All((Px)(a == 255))) Store(d, sp);
+        else Store(d, PixelAlpha(sp, Load(d)));
+    } else if constexpr (K == kModulate) {
+        const Px dp = Load(d);
+        if (m.alphaBase == 0 && All((Px)((sp >> 24) == 0))) Store(d, dp & 0x00FFFFFFu);
+        else Store(d, Modulate(sp, dp, m));
+    }
+}
+
+template <Kind K>
+inline void RowOf(const uint32_t* s, uint32_t* d, int n, const Mods& m) {
+    int x = 0;
+    for (; x + kLanes <= n; x += kLanes) Four<K>(s + x, d + x, m);
+    if (x == n) return;
+    // The last pixels through a local four, so that nothing past the row is read or written.
+    uint32_t sb[kLanes] = {}, db[kLanes] = {};
+    const size_t bytes = static_cast<size_t>(n - x) * 4;
+    std::memcpy(sb, s + x, bytes);
+    std::memcpy(db, d + x, bytes);
+    Four<K>(sb, db, m);
+    std::memcpy(d + x, db, bytes);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
+#define SOFTBLIT_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define SOFTBLIT_CLONES
+#endif
+
+SOFTBLIT_CLONES
+void Rows(Kind k, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h, const Mods& m) {
+    for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
+        const auto* s = reinterpret_cast<const uint32_t*>(src);
+        auto* d = reinterpret_cast<uint32_t*>(dst);
+        switch (k) {
+            case kRows: std::memcpy(d, s, static_cast<size_t>(w) * 4); break;
+            case kMask: RowOf<kMask>(s, d, w, m); break;
+            case kPixelAlpha: RowOf<kPixelAlpha>(s, d, w, m); break;
+            case kModulate: RowOf<kModulate>(s, d, w, m); break;
+            default: break;
+        }
+    }
+}
+
+Mods MakeMods(Uint32 format, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    Mods m;
+    for (int p = 0; p < kLanes; ++p) {
+        m.lanes[4 * p] = b;
+        m.lanes[4 * p + 1] = g;
+        m.lanes[4 * p + 2] = r;
+        m.lanes[4 * p + 3] = a;
+    }
+    m.alphaBase = format == SDL_PIXELFORMAT_RGB888 ? 0xFF000000u : 0;
+    return m;
+}
+
+Kind KindOf(Uint32 format, int blend, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    const bool plain = (r & g & b & a) == 255;
+    const bool argb = format == SDL_PIXELFORMAT_ARGB8888;
+    if (!argb && format != SDL_PIXELFORMAT_RGB888) return kNone;
+    if (blend == SDL_BLENDMODE_NONE) {
+        if (!plain) return kNone;  // modded unblended copies are rare: SDL's
+        return argb ? kMask : kRows;
+    }
+    if (blend != SDL_BLENDMODE_BLEND) return kNone;
+    // An opaque picture faded alone goes through another of SDL's blitters (rare: SDL's).
+    if (!argb && (r & g & b) == 255 && a != 255) return kNone;
+    if (!plain) return kModulate;
+    return argb ? kPixelAlpha : kMask;
+}
+
+// Whether this kind's copies are SDL's to the bit: random pixels (every alpha among them)
+// copied by SDL_BlitSurface and here. An odd width takes in the last pixels of a row.
+bool MatchesSdl(Kind k) {
+    struct Case {
+        Uint32 format;
+        int blend;
+        uint8_t r, g, b, a;
+    };
+    std::vector<Case> cases;
+    switch (k) {
+        case kRows: cases = {{SDL_PIXELFORMAT_RGB888, SDL_BLENDMODE_NONE, 255, 255, 255, 255}}; break;
+        case kMask:
+            cases = {{SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_NONE, 255, 255, 255, 255},
+                     {SDL_PIXELFORMAT_RGB888, SDL_BLENDMODE_BLEND, 255, 255, 255, 255}};
+            break;
+        case kPixelAlpha: cases = {{SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND, 255, 255, 255, 255}}; break;
+        case kModulate:
+            cases = {{SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND, 200, 97, 31, 255},
+                     {SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND, 255, 255, 255, 140},
+                     {SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND, 17, 255, 254, 3},
+                     {SDL_PIXELFORMAT_RGB888, SDL_BLENDMODE_BLEND, 128, 255, 9, 200}};
+            break;
+        default: return false;
+    }
+    constexpr int w = 67, h = 8;  // 536 pixels: every alpha twice
+    std::mt19937 rng(20261225);
+    bool same = true;
+    for (const Case& c : cases) {
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, c.format);
+        SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+        std::vector<uint32_t> ours(static_cast<size_t>(w) * h);
+        if (!src || !theirs || src->pitch != w * 4 || theirs->pitch != w * 4) same = false;
+        if (same) {
+            auto* s = static_cast<uint32_t*>(src->pixels);
+            auto* d = static_cast<uint32_t*>(theirs->pixels);
+            for (int i = 0; i < w * h; ++i) {
+                s[i] = (rng() & 0x00FFFFFFu) | static_cast<uint32_t>(i % 256) << 24;
+                d[i] = ours[i] = rng();
+            }
+            SDL_SetSurfaceBlendMode(src, static_cast<SDL_BlendMode>(c.blend));
+            SDL_SetSurfaceColorMod(src, c.r, c.g, c.b);
+            SDL_SetSurfaceAlphaMod(src, c.a);
+            same = SDL_BlitSurface(src, nullptr, theirs, nullptr) == 0;
+            const Mods m = MakeMods(c.format, c.r, c.g, c.b, c.a);
+            Rows(k, static_cast<const uint8_t*>(src->pixels), src->pitch, reinterpret_cast<uint8_t*>(ours.data()), w * 4,
+                 w, h, m);
+            same = same && std::memcmp(ours.data(), theirs->pixels, ours.size() * 4) == 0;
+        }
+        if (src) SDL_FreeSurface(src);
+        if (theirs) SDL_FreeSurface(theirs);
+        if (!same) break;
+    }
+    return same;
+}
+
+bool Matches(Kind k) {
+    static int known[kKinds] = {};  // 0 not yet tried, 1 same as SDL, -1 differs
+    if (known[k] == 0) known[k] = MatchesSdl(k) ? 1 : -1;
+    return known[k] == 1;
+}
+
+struct Screen {
+    SDL_Renderer* renderer = nullptr;
+    bool software = false;
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;  // headless
+};
+std::vector<Screen>& Screens() {
+    static std::vector<Screen> screens;
+    return screens;
+}
+
+Screen* Find(SDL_Renderer* renderer) {
+    if (!renderer) return nullptr;
+    for (Screen& s : Screens())
+        if (s.renderer == renderer) return &s;
+    Screen s;
+    s.renderer = renderer;
+    SDL_RendererInfo info;
+    s.software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    s.window = SDL_RenderGetWindow(renderer);
+    Screens().push_back(s);
+    return &Screens().back();
+}
+
+bool Software(SDL_Renderer* renderer) {
+    const Screen* s = Find(renderer);
+    return s && s->software;
+}
+
+// Within what a float-to-int conversion holds, with room to add a viewport.
+bool Sane(float v) { return v > -(1 << 24) && v < (1 << 24); }
+}  // namespace
+
+namespace SoftBlit {
+SDL_Texture* CreateTexture(SDL_Renderer* renderer, SDL_Surface* pixels) {
+    if (!renderer || !pixels) return nullptr;
+    const Uint32 format = pixels->format->format;
+    if (!Software(renderer) || (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888))
+        return SDL_CreateTextureFromSurface(renderer, pixels);
+    SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h);
+    if (!t) return nullptr;
+    void* to = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t, nullptr, &to, &pitch) != 0) {
+        SDL_DestroyTexture(t);
+        return SDL_CreateTextureFromSurface(renderer, pixels);
+    }
+    const bool locked = SDL_MUSTLOCK(pixels) && SDL_LockSurface(pixels) == 0;
+    const size_t row = static_cast<size_t>(pixels->w) * 4;
+    for (int y = 0; y < pixels->h; ++y)
+        std::memcpy(static_cast<uint8_t*>(to) + static_cast<size_t>(y) * pitch,
+                    static_cast<const uint8_t*>(pixels->pixels) + static_cast<size_t>(y) * pixels->pitch, row);
+    if (locked) SDL_UnlockSurface(pixels);
+    SDL_UnlockTexture(t);
+    // The surface's blend mode and mods, as SDL_CreateTextureFromSurface keeps them.
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetSurfaceBlendMode(pixels, &blend);
+    SDL_GetSurfaceColorMod(pixels, &r, &g, &b);
+    SDL_GetSurfaceAlphaMod(pixels, &a);
+    SDL_SetTextureBlendMode(t, blend);
+    SDL_SetTextureColorMod(t, r, g, b);
+    SDL_SetTextureAlphaMod(t, a);
+    return t;
+}
+
+SDL_Texture* Readable(SDL_Renderer* renderer, SDL_Texture* target) {
+    if (!target || !Software(renderer)) return target;
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (SDL_QueryTexture(target, &format, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_TARGET ||
+        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888))
+        return target;
+    SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!t) return target;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    void* to = nullptr;
+    int pitch = 0;
+    bool ok = SDL_LockTexture(t, nullptr, &to, &pitch) == 0;
+    if (ok) {
+        ok = SDL_SetRenderTarget(renderer, target) == 0 &&
+             SDL_RenderReadPixels(renderer, nullptr, format, to, pitch) == 0;
+        SDL_UnlockTexture(t);
+    }
+    SDL_SetRenderTarget(renderer, previous);
+    if (!ok) {
+        SDL_DestroyTexture(t);
+        return target;
+    }
+    SDL_BlendMode blend;
+    SDL_ScaleMode scale;
+    Uint8 r, g, b, a;
+    SDL_GetTextureBlendMode(target, &blend);
+    SDL_GetTextureScaleMode(target, &scale);
+    SDL_GetTextureColorMod(target, &r, &g, &b);
+    SDL_GetTextureAlphaMod(target, &a);
+    SDL_SetTextureBlendMode(t, blend);
+    SDL_SetTextureScaleMode(t, scale);
+    SDL_SetTextureColorMod(t, r, g, b);
+    SDL_SetTextureAlphaMod(t, a);
+    SDL_DestroyTexture(target);
+    return t;
+}
+
+void SetScreen(SDL_Renderer* renderer, SDL_Surface* screen) {
+    if (Screen* s = Find(renderer)) s->surface = screen;
+}
+
+void Forget(SDL_Renderer* renderer) {
+    std::erase_if(Screens(), [&](const Screen& s) { return s.renderer == renderer; });
+}
+
+bool Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, uint8_t r,
+          uint8_t g, uint8_t b, uint8_t a, int blend) {
+    const Screen* screen = Find(renderer);
+    if (!screen || !screen->software || !texture || SDL_GetRenderTarget(renderer)) return false;
+    float scaleX = 0, scaleY = 0;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    if (scaleX != 1 || scaleY != 1) return false;
+    SDL_Surface* out = screen->surface ? screen->surface : screen->window ? SDL_GetWindowSurface(screen->window) : nullptr;
+    if (!out || out->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(out)) return false;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING) return false;
+    const Kind kind = KindOf(format, blend, r, g, b, a);
+    if (kind == kNone || !Matches(kind)) return false;
+    if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x > tw - src.w || src.y > th - src.h) return false;
+    if (!Sane(dst.x) || !Sane(dst.y) || !Sane(dst.w) || !Sane(dst.h)) return false;
+    // SDL's renderer truncates the destination to whole pixels, and copies unscaled only
+    // when that is the source's size.
+    if (static_cast<int>(dst.w) != src.w || static_cast<int>(dst.h) != src.h) return false;
+
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer, &viewport);
+    const SDL_FRect view{0, 0, static_cast<float>(viewport.w), static_cast<float>(viewport.h)};
+    if (!SDL_HasIntersectionF(&dst, &view)) return true;  // SDL draws nothing either
+    // Where the renderer clips: the viewport, narrowed by the clip rectangle, within the screen.
+    SDL_Rect clip = viewport;
+    if (SDL_RenderIsClipEnabled(renderer)) {
+        SDL_Rect c;
+        SDL_RenderGetClipRect(renderer, &c);
+        c.x += viewport.x;
+        c.y += viewport.y;
+        if (!SDL_IntersectRect(&viewport, &c, &clip)) clip = {0, 0, 0, 0};
+    }
+    const SDL_Rect whole{0, 0, out->w, out->h};
+    if (!SDL_IntersectRect(&clip, &whole, &clip)) return true;
+
+    // SDL_BlitSurface's clipping of a source that lies within its texture.
+    int sx = src.x, sy = src.y, w = src.w, h = src.h;
+    int x = static_cast<int>(dst.x) + viewport.x, y = static_cast<int>(dst.y) + viewport.y;
+    if (const int over = clip.x - x; over > 0) {
+        w -= over;
+        x += over;
+        sx += over;
+    }
+    if (const int over = x + w - clip.x - clip.w; over > 0) w -= over;
+    if (const int over = clip.y - y; over > 0) {
+        h -= over;
+        y += over;
+        sy += over;
+    }
+    if (const int over = y + h - clip.y - clip.h; over > 0) h -= over;
+    if (w <= 0 || h <= 0) return true;
+
+    SDL_RenderFlush(renderer);  // what SDL has queued lands first
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    const auto* from = static_cast<const uint8_t*>(pixels) + static_cast<size_t>(sy) * pitch + static_cast<size_t>(sx) * 4;
+    auto* to = static_cast<uint8_t*>(out->pixels) + static_cast<size_t>(y) * out->pitch + static_cast<size_t>(x) * 4;
+    Rows(kind, from, pitch, to, out->pitch, w, h, MakeMods(format, r, g, b, a));
+    SDL_UnlockTexture(texture);
+    return true;
+}
+}  // namespace SoftBlit

@@ -1,0 +1,37 @@
+#pragma once
+// Copies onto the screen that SDL's software renderer makes one pixel at a time, made here
+// with vector code instead: upright, unscaled, unmirrored copies of a texture's pixels onto
+// the screen's own picture, plain or blended, with or without colour and alpha mods. The
+// result is SDL's to the bit: each kind of copy is checked against SDL's own blitter once
+// (SDL's rounding differs between its builds) and left to SDL when it differs.
+//
+// Everything else (GPU renderers, render-target textures as the destination, scaled,
+// turned or mirrored copies, pixel formats other than 32-bit RGB) stays with SDL.
+#include <cstdint>
+
+struct SDL_FRect;
+struct SDL_Rect;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace SoftBlit {
+// A texture made from `pixels` whose texels these copies can read: on the software renderer
+// a streaming texture (its locked pixels are the texture's own), elsewhere what
+// SDL_CreateTextureFromSurface makes. Null when the renderer refuses it.
+SDL_Texture* CreateTexture(SDL_Renderer* renderer, SDL_Surface* pixels);
+// `target` (a render-target texture just drawn into) as such a texture: on the software
+// renderer its pixels are moved into a streaming texture of the same format and `target`
+// is destroyed; elsewhere `target` itself. Blend and scale modes are kept.
+SDL_Texture* Readable(SDL_Renderer* renderer, SDL_Texture* target);
+
+// The picture a renderer made by SDL_CreateSoftwareRenderer draws into (a window's renderer
+// draws into the window's surface, found by itself). Forget before the renderer goes.
+void SetScreen(SDL_Renderer* renderer, SDL_Surface* screen);
+void Forget(SDL_Renderer* renderer);
+
+// Draws `src` of `texture` at `dst` as SDL_RenderCopyF would with these colour and alpha mods
+// and blend mode (SDL_BlendMode), and returns true; false, drawing nothing, when SDL must.
+bool Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, uint8_t r,
+          uint8_t g, uint8_t b, uint8_t a, int blend);
+}  // namespace SoftBlit

@@ -1,0 +1,339 @@
+// Our copies onto a software renderer's screen against SDL's own, to the bit.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/render/SoftBlit.h"
+
+namespace {
+// The formulas are checked against the SDL this runs with; the x86-64 build's SDL is the one
+// whose blitters our copies were written after, so there they must be taken.
+#if defined(__x86_64__)
+constexpr bool kMustTake = true;
+#else
+constexpr bool kMustTake = false;
+#endif
+
+struct Mods {
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+};
+
+// One screen drawn by SDL alone, one by our copies (SDL where they decline).
+struct Screens {
+    static constexpr int W = 300, H = 200;
+    SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(theirs);
+    SDL_Renderer* mine = SDL_CreateSoftwareRenderer(ours);
+    std::vector<SDL_Texture*> textures;
+
+    Screens() {
+        SoftBlit::SetScreen(mine, ours);
+        Fill(12345);
+    }
+    ~Screens() {
+        for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
+        SoftBlit::Forget(mine);
+        SDL_DestroyRenderer(sdl);
+        SDL_DestroyRenderer(mine);
+        SDL_FreeSurface(theirs);
+        SDL_FreeSurface(ours);
+    }
+    // Random screens, the fourth byte too: a blend that reads or keeps it shows.
+    void Fill(unsigned seed) {
+        std::mt19937 rng(seed);
+        for (int i = 0; i < W * H; ++i) static_cast<Uint32*>(theirs->pixels)[i] = rng();
+        std::memcpy(ours->pixels, theirs->pixels, static_cast<size_t>(W) * H * 4);
+    }
+    // The same picture on both renderers, made as the game makes its pictures.
+    std::pair<SDL_Texture*, SDL_Texture*> Texture(SDL_Surface* s) {
+        SDL_Texture* a = SoftBlit::CreateTexture(sdl, s);
+        SDL_Texture* b = SoftBlit::CreateTexture(mine, s);
+        textures.push_back(a);
+        textures.push_back(b);
+        return {a, b};
+    }
+    // Draws on both; true when our copy took it.
+    bool Copy(std::pair<SDL_Texture*, SDL_Texture*> t, SDL_Rect src, SDL_FRect dst, Mods m, SDL_BlendMode blend) {
+        for (SDL_Texture* tex : {t.first, t.second}) {
+            SDL_SetTextureColorMod(tex, m.r, m.g, m.b);
+            SDL_SetTextureAlphaMod(tex, m.a);
+            SDL_SetTextureBlendMode(tex, blend);
+        }
+        SDL_RenderCopyF(sdl, t.first, &src, &dst);
+        const bool taken = SoftBlit::Copy(mine, t.second, src, dst, m.r, m.g, m.b, m.a, blend);
+        if (!taken) SDL_RenderCopyF(mine, t.second, &src, &dst);
+        SDL_RenderFlush(sdl);
+        SDL_RenderFlush(mine);
+        return taken;
+    }
+    // The first differing pixel, or "" when the screens are the same.
+    std::string Difference() const {
+        const auto* a = static_cast<const Uint32*>(theirs->pixels);
+        const auto* b = static_cast<const Uint32*>(ours->pixels);
+        for (int i = 0; i < W * H; ++i)
+            if (a[i] != b[i]) {
+                char text[96];
+                std::snprintf(text, sizeof text, "at (%d, %d): SDL %08x, ours %08x", i % W, i / W, a[i], b[i]);
+                return text;
+            }
+        return "";
+    }
+};
+
+SDL_Surface* RandomPicture(Uint32 format, int w, int h, unsigned seed) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+    std::mt19937 rng(seed);
+    auto* p = static_cast<Uint32*>(s->pixels);
+    for (int i = 0; i < w * h; ++i) {
+        // Clear, opaque and see-through pixels alike, in runs as in drawn art and alone.
+        const Uint32 v = rng();
+        const int kind = (i / 7 + static_cast<int>(v >> 30)) % 4;
+        const Uint32 alpha = kind == 0 ? 0 : kind == 1 ? 255 : (v >> 8) & 255;
+        p[i] = (v & 0x00FFFFFFu) | alpha << 24;
+    }
+    return s;
+}
+
+TEST(SoftBlitTest, StreamingTexturePixelsAreTheTexturesOwn) {
+    // The copies read a texture through the pointer SDL_LockTexture hands back: it must be the
+    // texture's own pixels, not a copy made for the lock.
+    Screens s;
+    SDL_Surface* pic = RandomPicture(SDL_PIXELFORMAT_ARGB8888, 8, 8, 1);
+    SDL_Texture* t = SoftBlit::CreateTexture(s.sdl, pic);
+    SDL_FreeSurface(pic);
+    void* pixels = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(SDL_LockTexture(t, nullptr, &pixels, &pitch), 0);
+    SDL_UnlockTexture(t);
+    static_cast<Uint32*>(pixels)[0] = 0xFF123456u;  // written after the unlock
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderCopy(s.sdl, t, &one, &one);
+    SDL_RenderFlush(s.sdl);
+    EXPECT_EQ(static_cast<Uint32*>(s.theirs->pixels)[0] & 0x00FFFFFFu, 0x123456u);
+    void* again = nullptr;
+    ASSERT_EQ(SDL_LockTexture(t, nullptr, &again, &pitch), 0);
+    SDL_UnlockTexture(t);
+    EXPECT_EQ(again, pixels);
+    SDL_DestroyTexture(t);
+}
+
+TEST(SoftBlitTest, BlendsEveryAlphaColourAndScreenValueAsSdl) {
+    // Every source alpha, every source channel value over every screen value: a 256x256
+    // picture per alpha, x the source's channels and y the screen's.
+    Screens s;
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                static_cast<Uint32*>(pic->pixels)[y * 256 + x] =
+                    static_cast<Uint32>(alpha) << 24 | x << 16 | (x ^ 0x5a) << 8 | (255 - x);
+        auto t = s.Texture(pic);
+        for (int y = 0; y < Screens::H; ++y)
+            for (int x = 0; x < Screens::W; ++x) {
+                const Uint32 v = static_cast<Uint32>((y * 37 + x) & 255);
+                const Uint32 d = (v * 0x9E3779B1u & 0xFF000000u) | v << 16 | ((v * 7) & 255) << 8 | (v ^ 0xc3);
+                static_cast<Uint32*>(s.theirs->pixels)[y * Screens::W + x] = d;
+                static_cast<Uint32*>(s.ours->pixels)[y * Screens::W + x] = d;
+            }
+        // The screen is 200 rows: the picture's top and bottom parts go over it in turn.
+        const bool taken = s.Copy(t, {0, 0, 256, 200}, {0, 0, 256, 200}, {}, SDL_BLENDMODE_BLEND) &
+                           s.Copy(t, {0, 56, 256, 200}, {40, 0, 256, 200}, {}, SDL_BLENDMODE_BLEND);
+        if (kMustTake) {
+            EXPECT_TRUE(taken);
+        }
+        ASSERT_EQ(s.Difference(), "") << "alpha " << alpha;
+        for (SDL_Texture* tex : s.textures) SDL_DestroyTexture(tex);
+        s.textures.clear();
+    }
+    SDL_FreeSurface(pic);
+}
+
+TEST(SoftBlitTest, CopiesAsSdlForEveryFormatBlendModsAndPlacement) {
+    struct Look {
+        const char* name;
+        Uint32 format;
+        SDL_BlendMode blend;
+        Mods mods;
+        bool ours;  // our copy takes it (on the SDL our formulas follow)
+    };
+    const Look looks[] = {
+        {"opaque rows", SDL_PIXELFORMAT_RGB888, SDL_BLENDMODE_NONE, {}, true},
+        {"alpha picture unblended", SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_NONE, {}, true},
+        {"alpha picture blended", SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND, {}, true},
+        {"opaque picture blended", SDL_PIXELFORMAT_RGB888, SDL_BLENDMODE_BLEND, {}, true},
+        {"tinted text", SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND, {250, 200, 40, 255}, true},
+        {"faded", SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND, {255, 255, 255, 90}, true},
+        {"tinted and faded", SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND, {1, 128, 254, 200}, true},
+        {"opaque picture faded", SDL_PIXELFORMAT_RGB888, SDL_BLENDMODE_BLEND, {255, 255, 255, 128}, false},
+        {"opaque picture tinted", SDL_PIXELFORMAT_RGB888, SDL_BLENDMODE_BLEND, {30, 255, 99, 255}, true},
+        {"opaque picture tinted and faded", SDL_PIXELFORMAT_RGB888, SDL_BLENDMODE_BLEND, {30, 255, 99, 7}, true},
+        {"tinted unblended", SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_NONE, {200, 100, 50, 255}, false},
+        {"added", SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_ADD, {}, false},
+    };
+    struct Place {
+        const char* name;
+        SDL_Rect src;
+        SDL_FRect dst;
+        bool ours;
+    };
+    // Pictures are 70x50; the screen 300x200.
+    const Place places[] = {
+        {"inside", {0, 0, 70, 50}, {10, 20, 70, 50}, true},
+        {"part of the picture at its far edges", {33, 29, 37, 21}, {100, 100, 37, 21}, true},
+        {"widths of 1 to 3 pixels", {5, 5, 3, 9}, {250, 9, 3, 9}, true},
+        {"off the left and top", {0, 0, 70, 50}, {-17, -9, 70, 50}, true},
+        {"off the right and bottom", {0, 0, 70, 50}, {261, 181, 70, 50}, true},
+        {"off the screen", {0, 0, 70, 50}, {400, 20, 70, 50}, true},
+        {"between pixels", {0, 0, 70, 50}, {10.7f, -3.4f, 70.9f, 50.2f}, true},
+        {"scaled", {0, 0, 70, 50}, {10, 20, 71, 50}, false},
+        {"beyond the picture", {40, 0, 40, 50}, {10, 20, 40, 50}, false},
+    };
+    Screens s;
+    unsigned seed = 1;
+    for (const Look& look : looks) {
+        SDL_Surface* pic = RandomPicture(look.format, 70, 50, seed++);
+        auto t = s.Texture(pic);
+        SDL_FreeSurface(pic);
+        for (const Place& p : places) {
+            s.Fill(seed++);
+            const bool taken = s.Copy(t, p.src, p.dst, look.mods, look.blend);
+            if (kMustTake) {
+                EXPECT_EQ(taken, look.ours && p.ours) << look.name << ", " << p.name;
+            }
+            EXPECT_EQ(s.Difference(), "") << look.name << ", " << p.name;
+        }
+    }
+}
+
+TEST(SoftBlitTest, HonoursViewportClipAndRenderTargets) {
+    Screens s;
+    SDL_Surface* pic = RandomPicture(SDL_PIXELFORMAT_ARGB8888, 70, 50, 7);
+    auto t = s.Texture(pic);
+    SDL_FreeSurface(pic);
+    const SDL_Rect src{0, 0, 70, 50};
+    struct Case {
+        const char* name;
+        SDL_Rect viewport;  // w 0: the whole screen
+        SDL_Rect clip;      // w 0: none
+        SDL_FRect dst;
+    };
+    const Case cases[] = {
+        {"letterboxed", {0, 40, 300, 120}, {}, {10, -20, 70, 50}},
+        {"letterboxed, off its bottom", {0, 40, 300, 120}, {}, {200, 100, 70, 50}},
+        {"pillarboxed", {60, 0, 180, 200}, {}, {-30, 5, 70, 50}},
+        {"clipped", {}, {25, 30, 40, 12}, {10, 20, 70, 50}},
+        {"clipped within a viewport", {20, 20, 200, 150}, {-5, 10, 60, 30}, {-10, 0, 70, 50}},
+        {"clipped to nothing", {}, {500, 500, 10, 10}, {10, 20, 70, 50}},
+    };
+    for (const Case& c : cases) {
+        s.Fill(99);
+        for (SDL_Renderer* r : {s.sdl, s.mine}) {
+            SDL_RenderSetViewport(r, c.viewport.w ? &c.viewport : nullptr);
+            SDL_RenderSetClipRect(r, c.clip.w ? &c.clip : nullptr);
+        }
+        const bool taken = s.Copy(t, src, c.dst, {}, SDL_BLENDMODE_BLEND);
+        if (kMustTake) {
+            EXPECT_TRUE(taken) << c.name;
+        }
+        EXPECT_EQ(s.Difference(), "") << c.name;
+    }
+    for (SDL_Renderer* r : {s.sdl, s.mine}) {
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_RenderSetViewport(r, nullptr);
+    }
+    // Drawing into a texture is SDL's.
+    SDL_Texture* target = SDL_CreateTexture(s.mine, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 80, 80);
+    SDL_SetRenderTarget(s.mine, target);
+    EXPECT_FALSE(SoftBlit::Copy(s.mine, t.second, src, {0, 0, 70, 50}, 255, 255, 255, 255, SDL_BLENDMODE_BLEND));
+    SDL_SetRenderTarget(s.mine, nullptr);
+    SDL_DestroyTexture(target);
+}
+
+TEST(SoftBlitTest, ReadableKeepsATargetsPixelsAndModes) {
+    Screens s;
+    SDL_Surface* pic = RandomPicture(SDL_PIXELFORMAT_ARGB8888, 70, 50, 3);
+    auto t = s.Texture(pic);
+    SDL_FreeSurface(pic);
+    // The same target drawn on both renderers; ours made readable, SDL's left as it is.
+    std::pair<SDL_Texture*, SDL_Texture*> made;
+    for (SDL_Renderer* r : {s.sdl, s.mine}) {
+        SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 64, 40);
+        SDL_SetRenderTarget(r, target);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        SDL_Texture* from = r == s.sdl ? t.first : t.second;
+        SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(r, from, nullptr, nullptr);  // 70x50 into 64x40: scaled
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+        if (r == s.sdl) made.first = target;
+        else made.second = SoftBlit::Readable(r, target);
+    }
+    s.textures.push_back(made.first);
+    s.textures.push_back(made.second);
+    int access = 0;
+    SDL_QueryTexture(made.second, nullptr, &access, nullptr, nullptr);
+    EXPECT_EQ(access, SDL_TEXTUREACCESS_STREAMING);
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(made.second, &blend);
+    EXPECT_EQ(blend, SDL_BLENDMODE_BLEND);
+    const SDL_Rect whole{0, 0, 64, 40};
+    SDL_RenderCopyF(s.sdl, made.first, &whole, nullptr);  // both through SDL, whole screen
+    SDL_RenderCopyF(s.mine, made.second, &whole, nullptr);
+    SDL_RenderFlush(s.sdl);
+    SDL_RenderFlush(s.mine);
+    EXPECT_EQ(s.Difference(), "");
+    s.Copy(made, whole, {5, 5, 64, 40}, {}, SDL_BLENDMODE_BLEND);
+    EXPECT_EQ(s.Difference(), "");
+}
+
+TEST(SoftBlitTest, DrawsIntoAWindowsSurfaceAfterAResize) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* windows[2];
+    SDL_Renderer* renderers[2];
+    for (int i = 0; i < 2; ++i) {
+        windows[i] = SDL_CreateWindow("softblit", 0, 0, 200, 120, SDL_WINDOW_RESIZABLE);
+        ASSERT_NE(windows[i], nullptr) << SDL_GetError();
+        renderers[i] = SDL_CreateRenderer(windows[i], -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_NE(renderers[i], nullptr) << SDL_GetError();
+    }
+    SDL_Surface* pic = RandomPicture(SDL_PIXELFORMAT_ARGB8888, 70, 50, 11);
+    SDL_Texture* tex[2] = {SoftBlit::CreateTexture(renderers[0], pic), SoftBlit::CreateTexture(renderers[1], pic)};
+    SDL_FreeSurface(pic);
+    for (int size : {120, 160}) {
+        std::vector<Uint32> frames[2];
+        bool taken = true;
+        for (int i = 0; i < 2; ++i) {
+            SDL_SetWindowSize(windows[i], size + 100, size);
+            SDL_PumpEvents();
+            SDL_SetRenderDrawColor(renderers[i], 40, 90, 140, 255);
+            SDL_RenderClear(renderers[i]);
+            const SDL_Rect src{0, 0, 70, 50};
+            const SDL_FRect dst{static_cast<float>(size) - 40, static_cast<float>(size) - 30, 70, 50};
+            SDL_SetTextureBlendMode(tex[i], SDL_BLENDMODE_BLEND);
+            if (i == 0) SDL_RenderCopyF(renderers[i], tex[i], &src, &dst);
+            else taken = SoftBlit::Copy(renderers[i], tex[i], src, dst, 255, 255, 255, 255, SDL_BLENDMODE_BLEND);
+            frames[i].resize(static_cast<size_t>(size + 100) * size);
+            ASSERT_EQ(SDL_RenderReadPixels(renderers[i], nullptr, SDL_PIXELFORMAT_ARGB8888, frames[i].data(), (size + 100) * 4), 0);
+        }
+        if (kMustTake) {
+            EXPECT_TRUE(taken) << size;
+        }
+        EXPECT_EQ(frames[0], frames[1]) << size;
+    }
+    for (int i = 0; i < 2; ++i) {
+        SDL_DestroyTexture(tex[i]);
+        SoftBlit::Forget(renderers[i]);
+        SDL_DestroyRenderer(renderers[i]);
+        SDL_DestroyWindow(windows[i]);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+}  // namespace
