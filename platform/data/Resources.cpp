@@ -42,19 +42,22 @@ std::string PathOf(const std::string& name) {
     return primary.string();
 }
 
-std::optional<std::vector<unsigned char>> ReadBytes(const std::string& name) {
+SDL_RWops* Open(const std::string& name) {
     const std::string path = PathOf(name);
     // A folder opens as a file on some systems and reports a size of 2^63 - 1.
     std::error_code ec;
     if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
         Log::Error("resource " + name + ": " + path + " is not a file");
-        return std::nullopt;
+        return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) {
-        Log::Error("resource " + name + ": cannot open " + path);
-        return std::nullopt;
-    }
+    if (!rw) Log::Error("resource " + name + ": cannot open " + path);
+    return rw;
+}
+
+std::optional<std::vector<unsigned char>> ReadBytes(const std::string& name) {
+    SDL_RWops* rw = Open(name);
+    if (!rw) return std::nullopt;
     std::vector<unsigned char> data;
     const Sint64 size = SDL_RWsize(rw);
     if (size > 0) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_RWops;
+
 namespace Resources {
 // Folder that names are resolved against. Defaults to the source tree's assets/
 // (or ./assets next to the binary when that exists).
@@ -18,6 +20,9 @@ std::string PathOf(const std::string& name);
 // The whole file, or nothing (with an error line naming the file) when it cannot be read.
 std::optional<std::string> ReadText(const std::string& name);
 std::optional<std::vector<unsigned char>> ReadBytes(const std::string& name);
+// The file opened for reading as it is needed (the caller closes it), or null with an error
+// line naming it.
+SDL_RWops* Open(const std::string& name);
 bool Exists(const std::string& name);
 // Names (relative to the root) of the files in a folder of the assets, sorted.
 std::vector<std::string> List(const std::string& folder, const std::string& extension = "");

@@ -24,7 +24,6 @@ namespace {
 // HarfBuzz about 150 KB each, and fitting text to a box tries many sizes (54 faces from the
 // boot to a level). Text is rendered once into a texture and kept, so sizes change rarely.
 struct Fonts {
-    std::map<std::string, std::vector<unsigned char>> files;  // TTF_Font reads from these
     std::set<std::string> failed;
     struct Face {
         TTF_Font* font = nullptr;
@@ -64,17 +63,13 @@ TTF_Font* OpenExact(const std::string& name, int px) {
         return face.font;
     }
     if (f.failed.count(name)) return nullptr;
-    auto file = f.files.find(name);
-    if (file == f.files.end()) {
-        auto bytes = Resources::ReadBytes(name);
-        if (!bytes || bytes->empty()) {
-            f.failed.insert(name);
-            return nullptr;
-        }
-        file = f.files.emplace(name, std::move(*bytes)).first;
+    // Read from the file as glyphs are needed: the game's two fonts were 1.5 MB held whole.
+    SDL_RWops* rw = Resources::Open(name);
+    if (!rw) {
+        f.failed.insert(name);
+        return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(file->second.data(), static_cast<int>(file->second.size()));
-    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+    TTF_Font* font = TTF_OpenFontRW(rw, 1, px);  // the file closes with the font, or now if it fails
     if (!font) {
         Log::Error("UI: font '" + name + "' is not a font SDL_ttf reads: " + TTF_GetError());
         f.failed.insert(name);
