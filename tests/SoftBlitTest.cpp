@@ -212,6 +212,45 @@ TEST(SoftBlitTest, CopiesAsSdlForEveryFormatBlendModsAndPlacement) {
     }
 }
 
+TEST(SoftBlitTest, FillsAsSdl) {
+    struct Case {
+        const char* name;
+        SDL_FRect rect;
+        Mods colour;
+        SDL_Rect viewport;  // w 0: the whole screen
+        SDL_Rect clip;      // w 0: none
+    };
+    const Case cases[] = {
+        {"a dimmed screen", {0, 0, 300, 200}, {0, 0, 0, 184}, {}, {}},
+        {"odd widths", {3, 5, 1, 7}, {255, 128, 7, 99}, {}, {}},
+        {"between pixels", {10.6f, 20.2f, 30.9f, 0.4f}, {30, 200, 100, 250}, {}, {}},
+        {"off the edges", {-20, 190, 400, 40}, {1, 2, 3, 128}, {}, {}},
+        {"opaque", {40, 40, 50, 50}, {12, 34, 56, 255}, {}, {}},
+        {"clear", {40, 40, 50, 50}, {12, 34, 56, 0}, {}, {}},
+        {"letterboxed and clipped", {-5, -5, 120, 80}, {200, 20, 90, 160}, {10, 30, 280, 140}, {5, 5, 100, 40}},
+    };
+    Screens s;
+    for (const Case& c : cases) {
+        s.Fill(5);
+        for (SDL_Renderer* r : {s.sdl, s.mine}) {
+            SDL_RenderSetViewport(r, c.viewport.w ? &c.viewport : nullptr);
+            SDL_RenderSetClipRect(r, c.clip.w ? &c.clip : nullptr);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(r, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+        }
+        SDL_RenderFillRectF(s.sdl, &c.rect);
+        const bool taken = SoftBlit::Fill(s.mine, c.rect, c.colour.r, c.colour.g, c.colour.b, c.colour.a,
+                                          SDL_BLENDMODE_BLEND);
+        if (!taken) SDL_RenderFillRectF(s.mine, &c.rect);
+        SDL_RenderFlush(s.sdl);
+        SDL_RenderFlush(s.mine);
+        if (kMustTake) {
+            EXPECT_TRUE(taken) << c.name;
+        }
+        EXPECT_EQ(s.Difference(), "") << c.name;
+    }
+}
+
 TEST(SoftBlitTest, HonoursViewportClipAndRenderTargets) {
     Screens s;
     SDL_Surface* pic = RandomPicture(SDL_PIXELFORMAT_ARGB8888, 70, 50, 7);

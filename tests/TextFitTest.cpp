@@ -19,11 +19,34 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "progression/Achievements.h"
 #include "tests/ServicesTestSupport.h"
 
 namespace {
+constexpr float kPanelFrame = 36;  // the panel art's wooden frame, drawn at its own size
+
+// The panel a label is drawn on, if the picture nearest under it is the panel: at each level up,
+// a plate that fills the parent drawn before it, else the parent's own picture.
+const GameObject* PanelUnder(const GameObject* label) {
+    for (const GameObject *child = label, *g = label->parent(); g; child = g, g = g->parent()) {
+        const GameObject* under = nullptr;
+        for (size_t i = 0; i < g->childCount() && g->GetChild(i) != child; ++i) {
+            const GameObject* s = g->GetChild(i);
+            const auto* r = s->GetComponent<UIRect>();
+            const auto* image = s->GetComponent<UIImage>();
+            if (s->activeSelf() && r && image && !image->sprite.empty() && r->anchorMin.x == 0 && r->anchorMin.y == 0 &&
+                r->anchorMax.x == 1 && r->anchorMax.y == 1)
+                under = s;
+        }
+        if (!under)
+            if (const auto* image = g->GetComponent<UIImage>(); image && !image->sprite.empty()) under = g;
+        if (under) return under->GetComponent<UIImage>()->sprite == "Sprites/UI/panel.svg" ? under : nullptr;
+    }
+    return nullptr;
+}
+
 struct TextFitTest : ::testing::Test {
     std::unique_ptr<ServicesForTest> services;
 
@@ -80,6 +103,16 @@ TEST_F(TextFitTest, EveryLabelOfThePopupsFitsItsBoxInEveryLanguage) {
                     EXPECT_LE(text->ShownBlock().y, r.height + 0.5f) << where;
                     EXPECT_EQ(text->ShownText().find("\xE2\x80\xA6"), std::string::npos) << where << " is cut short";
                     EXPECT_GE(text->ShownFontSize(), 0.7f * text->fontSize) << where << " shrunk to " << text->ShownFontSize();
+                    if (const GameObject* panel = PanelUnder(text->gameObject())) {
+                        // On a panel (nothing drawn between): inside its frame, across by the whole
+                        // box, up and down by the lines as drawn, centred in it.
+                        const Rect box = ScreenRectOf(panel), t = ScreenRectOf(text->gameObject()->GetComponentInParent<UIRect>());
+                        const float mid = t.y + t.height / 2, half = text->ShownBlock().y / 2;
+                        EXPECT_GE(t.x, box.x + kPanelFrame) << where;
+                        EXPECT_LE(t.x + t.width, box.x + box.width - kPanelFrame) << where;
+                        EXPECT_GE(mid - half, box.y + kPanelFrame) << where;
+                        EXPECT_LE(mid + half, box.y + box.height - kPanelFrame) << where;
+                    }
                     ++checked;
                 }
             EXPECT_GT(checked, 0);

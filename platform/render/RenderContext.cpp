@@ -40,6 +40,9 @@ void Issue(SDL_Renderer* renderer, const BackEndCopy& c, const SDL_Rect& src, co
 }
 
 void IssueOther(SDL_Renderer* renderer, const BackEndCopy& c) {
+    if (c.kind == BackEndCopy::Kind::Rect && c.filled &&
+        SoftBlit::Fill(renderer, c.dst, c.color.r, c.color.g, c.color.b, c.color.a, SDL_BLENDMODE_BLEND))
+        return;
     SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
     switch (c.kind) {
         case BackEndCopy::Kind::Clear: SDL_RenderClear(renderer); break;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -45,12 +46,14 @@ enum Kind : uint8_t {
     kMask,        // ARGB8888 unblended, or RGB888 blended: the colour bytes, the fourth cleared
     kPixelAlpha,  // ARGB8888 blended: each pixel over the screen by its alpha (>> 8 per term)
     kModulate,    // blended with colour or alpha mods: products / 255, then over the screen
+    kFill,        // a blended fill of one colour
     kKinds,
     kNone = kKinds,
 };
 
 struct Mods {
-    Wides lanes;         // per pixel: blue, green, red mods, then the alpha mod
+    Wides lanes;         // per pixel: blue, green, red mods, then the alpha mod (a fill: its colour premultiplied)
+    Wides inverse;       // a fill: 255 - its alpha
     uint32_t alphaBase;  // or'ed into source pixels: an RGB888 source is opaque
 };
 
@@ -67,6 +70,26 @@ inline Px Modulate(Px s, Px d, const Mods& m) {
     const Wides v = Mul255(Wide(s | m.alphaBase), m.lanes);  // modded colour; the fourth lane the alpha
     const Wides a = __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
     return Narrow(Mul255(v, a) + Mul255(255 - a, Wide(d))) & 0x00FFFFFFu;
+}
+
+// A fill's colour over the screen: the colour is premultiplied by its alpha, the screen by
+// what the alpha leaves (SDL's blended fill, products / 255).
+inline Px FillOver(Px d, const Mods& m) {
+    return Narrow(m.lanes + Mul255(m.inverse, Wide(d))) & 0x00FFFFFFu;
+}
+
+void FillRows(uint8_t* dst, int pitch, int w, int h, const Mods& m) {
+    for (int y = 0; y < h; ++y, dst += pitch) {
+        auto* d = reinterpret_cast<uint32_t*>(dst);
+        int x = 0;
+        for (; x + kLanes <= w; x += kLanes) Store(d + x, FillOver(Load(d + x), m));
+        if (x == w) continue;
+        uint32_t db[kLanes] = {};
+        const size_t bytes = static_cast<size_t>(w - x) * 4;
+        std::memcpy(db, d + x, bytes);
+        Store(db, FillOver(Load(db), m));
+        std::memcpy(d + x, db, bytes);
+    }
 }
 
 // Four pixels of a row: `s` over `d`.
@@ -102,13 +125,6 @@ inline void RowOf(const uint32_t* s, uint32_t* d, int n, const Mods& m) {
     std::memcpy(d + x, db, bytes);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
-#define SOFTBLIT_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define SOFTBLIT_CLONES
-#endif
-
-SOFTBLIT_CLONES
 void Rows(Kind k, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h, const Mods& m) {
     for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
         const auto* s = reinterpret_cast<const uint32_t*>(src);
@@ -133,6 +149,45 @@ Mods MakeMods(Uint32 format, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     }
     m.alphaBase = format == SDL_PIXELFORMAT_RGB888 ? 0xFF000000u : 0;
     return m;
+}
+
+Mods MakeFill(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    auto mul = [](int x, int y) { return static_cast<uint16_t>(x * y / 255); };
+    Mods m;
+    for (int p = 0; p < kLanes; ++p) {
+        m.lanes[4 * p] = mul(b, a);
+        m.lanes[4 * p + 1] = mul(g, a);
+        m.lanes[4 * p + 2] = mul(r, a);
+        m.lanes[4 * p + 3] = 0;
+        for (int c = 0; c < 4; ++c) m.inverse[4 * p + c] = static_cast<uint16_t>(255 - a);
+    }
+    m.alphaBase = 0;
+    return m;
+}
+
+// Whether blended fills are SDL's to the bit: rectangles filled by a software renderer of
+// SDL's and here, over random pixels.
+bool FillMatchesSdl() {
+    constexpr int w = 67, h = 8;
+    const uint8_t colours[][4] = {{255, 128, 7, 184}, {3, 250, 99, 1}, {40, 90, 140, 255}, {200, 100, 50, 0}};
+    std::mt19937 rng(20261226);
+    SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* sdl = theirs ? SDL_CreateSoftwareRenderer(theirs) : nullptr;
+    bool same = sdl && theirs->pitch == w * 4;
+    std::vector<uint32_t> ours(static_cast<size_t>(w) * h);
+    for (const auto& c : colours) {
+        if (!same) break;
+        auto* d = static_cast<uint32_t*>(theirs->pixels);
+        for (int i = 0; i < w * h; ++i) d[i] = ours[i] = rng();
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl, c[0], c[1], c[2], c[3]);
+        same = SDL_RenderFillRect(sdl, nullptr) == 0 && SDL_RenderFlush(sdl) == 0;
+        FillRows(reinterpret_cast<uint8_t*>(ours.data()), w * 4, w, h, MakeFill(c[0], c[1], c[2], c[3]));
+        same = same && std::memcmp(ours.data(), theirs->pixels, ours.size() * 4) == 0;
+    }
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (theirs) SDL_FreeSurface(theirs);
+    return same;
 }
 
 Kind KindOf(Uint32 format, int blend, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -207,7 +262,7 @@ bool MatchesSdl(Kind k) {
 
 bool Matches(Kind k) {
     static int known[kKinds] = {};  // 0 not yet tried, 1 same as SDL, -1 differs
-    if (known[k] == 0) known[k] = MatchesSdl(k) ? 1 : -1;
+    if (known[k] == 0) known[k] = (k == kFill ? FillMatchesSdl() : MatchesSdl(k)) ? 1 : -1;
     return known[k] == 1;
 }
 
@@ -242,6 +297,39 @@ bool Software(SDL_Renderer* renderer) {
 
 // Within what a float-to-int conversion holds, with room to add a viewport.
 bool Sane(float v) { return v > -(1 << 24) && v < (1 << 24); }
+
+// Where a software renderer's drawing lands now: the screen's pixels, its viewport, and where
+// it clips (the viewport, narrowed by the clip rectangle, within the screen).
+struct Target {
+    SDL_Surface* out = nullptr;
+    SDL_Rect viewport{};
+    SDL_Rect clip{};
+};
+
+// False when SDL must draw: not the software renderer, a texture as the target, a scale, a
+// hidden window (SDL draws nothing there), or a screen not in 32-bit RGB.
+bool TargetOf(SDL_Renderer* renderer, Target& t) {
+    const Screen* screen = Find(renderer);
+    if (!screen || !screen->software || SDL_GetRenderTarget(renderer)) return false;
+    float scaleX = 0, scaleY = 0;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    if (scaleX != 1 || scaleY != 1) return false;
+    if (screen->window && (SDL_GetWindowFlags(screen->window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) return false;
+    t.out = screen->surface ? screen->surface : screen->window ? SDL_GetWindowSurface(screen->window) : nullptr;
+    if (!t.out || t.out->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(t.out)) return false;
+    SDL_RenderGetViewport(renderer, &t.viewport);
+    t.clip = t.viewport;
+    if (SDL_RenderIsClipEnabled(renderer)) {
+        SDL_Rect c;
+        SDL_RenderGetClipRect(renderer, &c);
+        c.x += t.viewport.x;
+        c.y += t.viewport.y;
+        if (!SDL_IntersectRect(&t.viewport, &c, &t.clip)) t.clip = {0, 0, 0, 0};
+    }
+    const SDL_Rect whole{0, 0, t.out->w, t.out->h};
+    if (!SDL_IntersectRect(&t.clip, &whole, &t.clip)) t.clip = {0, 0, 0, 0};
+    return true;
+}
 }  // namespace
 
 namespace SoftBlit {
@@ -325,13 +413,8 @@ void Forget(SDL_Renderer* renderer) {
 
 bool Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, uint8_t r,
           uint8_t g, uint8_t b, uint8_t a, int blend) {
-    const Screen* screen = Find(renderer);
-    if (!screen || !screen->software || !texture || SDL_GetRenderTarget(renderer)) return false;
-    float scaleX = 0, scaleY = 0;
-    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
-    if (scaleX != 1 || scaleY != 1) return false;
-    SDL_Surface* out = screen->surface ? screen->surface : screen->window ? SDL_GetWindowSurface(screen->window) : nullptr;
-    if (!out || out->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(out)) return false;
+    Target t;
+    if (!texture || !TargetOf(renderer, t)) return false;
     Uint32 format = 0;
     int access = 0, tw = 0, th = 0;
     if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING) return false;
@@ -342,22 +425,11 @@ bool Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, con
     // SDL's renderer truncates the destination to whole pixels, and copies unscaled only
     // when that is the source's size.
     if (static_cast<int>(dst.w) != src.w || static_cast<int>(dst.h) != src.h) return false;
-
-    SDL_Rect viewport;
-    SDL_RenderGetViewport(renderer, &viewport);
-    const SDL_FRect view{0, 0, static_cast<float>(viewport.w), static_cast<float>(viewport.h)};
+    const SDL_FRect view{0, 0, static_cast<float>(t.viewport.w), static_cast<float>(t.viewport.h)};
     if (!SDL_HasIntersectionF(&dst, &view)) return true;  // SDL draws nothing either
-    // Where the renderer clips: the viewport, narrowed by the clip rectangle, within the screen.
-    SDL_Rect clip = viewport;
-    if (SDL_RenderIsClipEnabled(renderer)) {
-        SDL_Rect c;
-        SDL_RenderGetClipRect(renderer, &c);
-        c.x += viewport.x;
-        c.y += viewport.y;
-        if (!SDL_IntersectRect(&viewport, &c, &clip)) clip = {0, 0, 0, 0};
-    }
-    const SDL_Rect whole{0, 0, out->w, out->h};
-    if (!SDL_IntersectRect(&clip, &whole, &clip)) return true;
+    const SDL_Rect& clip = t.clip;
+    SDL_Surface* out = t.out;
+    const SDL_Rect& viewport = t.viewport;
 
     // SDL_BlitSurface's clipping of a source that lies within its texture.
     int sx = src.x, sy = src.y, w = src.w, h = src.h;
@@ -384,6 +456,22 @@ bool Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, con
     auto* to = static_cast<uint8_t*>(out->pixels) + static_cast<size_t>(y) * out->pitch + static_cast<size_t>(x) * 4;
     Rows(kind, from, pitch, to, out->pitch, w, h, MakeMods(format, r, g, b, a));
     SDL_UnlockTexture(texture);
+    return true;
+}
+
+bool Fill(SDL_Renderer* renderer, const SDL_FRect& rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int blend) {
+    Target t;
+    if (blend != SDL_BLENDMODE_BLEND || !TargetOf(renderer, t) || !Matches(kFill)) return false;
+    if (!Sane(rect.x) || !Sane(rect.y) || !Sane(rect.w) || !Sane(rect.h)) return false;
+    // As SDL's renderer: whole pixels by truncation, at least one each way, clipped.
+    const SDL_Rect box{static_cast<int>(rect.x) + t.viewport.x, static_cast<int>(rect.y) + t.viewport.y,
+                       std::max(static_cast<int>(rect.w), 1), std::max(static_cast<int>(rect.h), 1)};
+    SDL_Rect part;
+    if (!SDL_IntersectRect(&box, &t.clip, &part)) return true;
+    SDL_RenderFlush(renderer);
+    auto* to = static_cast<uint8_t*>(t.out->pixels) + static_cast<size_t>(part.y) * t.out->pitch +
+               static_cast<size_t>(part.x) * 4;
+    FillRows(to, t.out->pitch, part.w, part.h, MakeFill(r, g, b, a));
     return true;
 }
 }  // namespace SoftBlit

@@ -1,7 +1,8 @@
 #pragma once
 // Copies onto the screen that SDL's software renderer makes one pixel at a time, made here
 // with vector code instead: upright, unscaled, unmirrored copies of a texture's pixels onto
-// the screen's own picture, plain or blended, with or without colour and alpha mods. The
+// the screen's own picture, plain or blended, with or without colour and alpha mods, and
+// blended fills. The
 // result is SDL's to the bit: each kind of copy is checked against SDL's own blitter once
 // (SDL's rounding differs between its builds) and left to SDL when it differs.
 //
@@ -34,4 +35,7 @@ void Forget(SDL_Renderer* renderer);
 // and blend mode (SDL_BlendMode), and returns true; false, drawing nothing, when SDL must.
 bool Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, uint8_t r,
           uint8_t g, uint8_t b, uint8_t a, int blend);
+// Fills `rect` with a colour as SDL_RenderFillRectF would with that blend mode, and returns
+// true; false, drawing nothing, when SDL must (unblended fills are SDL's: a plain memset).
+bool Fill(SDL_Renderer* renderer, const SDL_FRect& rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int blend);
 }  // namespace SoftBlit

@@ -135,6 +135,8 @@ void Quad(const UIDrawContext& ctx, SDL_Texture* texture, const Affine2D& toScre
         const SDL_FRect dst = UprightPixels(toScreen, local, ctx.height);
         if (dst.w <= 0 || dst.h <= 0) return;
         if (!texture) {
+            if (ctx.software && SoftBlit::Fill(ctx.renderer, dst, color.r, color.g, color.b, color.a, SDL_BLENDMODE_BLEND))
+                return;
             SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(ctx.renderer, color.r, color.g, color.b, color.a);
             SDL_RenderFillRectF(ctx.renderer, &dst);
