@@ -17,6 +17,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UIRect.h"
 #include "platform/ui/UIText.h"
 #include "shop/PageShop.h"
 #include "shop/Purchaser.h"
@@ -221,6 +222,20 @@ void BoxShopPack::SetItemBonus() {
         entry->GetChild(0)->SetActive(true);
         entry->GetChild(1)->SetActive(true);
     }
+    CentreBonusRow(bonus, std::min(r->List_bonusItem.size(), bonus->childCount()));
+}
+
+// The row's places are laid out left to right for a full row; a shorter one is moved by the
+// places it leaves empty, half a place each, so it stands in the middle of the card.
+void BoxShopPack::CentreBonusRow(GameObject* bonus, size_t shown) {
+    auto* row = bonus->GetComponent<UIRect>();
+    if (!row || bonus->childCount() < 2) return;
+    if (!bonusRowX_->has_value()) *bonusRowX_ = row->anchoredPosition.x;
+    const auto* first = bonus->GetChild(0)->GetComponent<UIRect>();
+    const auto* second = bonus->GetChild(1)->GetComponent<UIRect>();
+    if (!first || !second) return;
+    const float pitch = second->anchoredPosition.x - first->anchoredPosition.x;
+    row->anchoredPosition.x = **bonusRowX_ + pitch * static_cast<float>(bonus->childCount() - shown) / 2;
 }
 
 void BoxShopPack::Buy() {

@@ -7,6 +7,7 @@
 //   BoxShopPack:    Title, Icon, Bananas, Bonus (entries: child 0 icon, child 1 "xN"), btnBuy/Price
 //   BoxShopSpecial: Title, Desc, btnBuy/Price
 // Data: {"type": "BoxShopPack", "pack": "Medium"} (BoxItems "item", BoxShopSpecial "offer").
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,9 @@ public:
 
 private:
     const Shop_Pack* Record() const;
+    void CentreBonusRow(GameObject* bonus, size_t shown);
     Transient<TimerHandle> retry_;
+    Transient<std::optional<float>> bonusRowX_;  // the row's place in the layout, for a full row
 };
 
 class BoxShopSpecial : public ComponentT<BoxShopSpecial> {

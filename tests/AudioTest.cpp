@@ -406,16 +406,29 @@ TEST_F(AudioTest, MixerKeepsTheSameTime) {
 
 // What the device hears, written to a file by SDL's disk driver: a clip at the mix's own
 // rate comes out sample for sample, and a looping clip at another rate comes out at the
-// right pitch with no seam where it wraps.
+// right pitch with no seam where it wraps; the same when the clips are long enough to be
+// read from their files as they play.
 TEST_F(AudioTest, MixerPlaysClipsAsTheirFilesHoldThem) {
     const fs::path heard = dir / "heard.raw";
-    struct Env {
-        const char* name;
-        std::string old;
-        bool had;
-    } env[] = {{"SDL_AUDIODRIVER", "", false}, {"SDL_DISKAUDIOFILE", "", false}};
-    for (auto& e : env)
-        if (const char* v = ::getenv(e.name)) e.old = v, e.had = true;
+    // Put back when the test ends, however it ends.
+    struct Restore {
+        struct Env {
+            const char* name;
+            std::string old;
+            bool had;
+        } env[2] = {{"SDL_AUDIODRIVER", "", false}, {"SDL_DISKAUDIOFILE", "", false}};
+        size_t streamFrom = AudioClip::StreamFrom();
+        Restore() {
+            for (auto& e : env)
+                if (const char* v = ::getenv(e.name)) e.old = v, e.had = true;
+        }
+        ~Restore() {
+            for (auto& e : env)
+                if (e.had) ::setenv(e.name, e.old.c_str(), 1);
+                else ::unsetenv(e.name);
+            AudioClip::SetStreamFrom(streamFrom);
+        }
+    } restore;
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", heard.c_str(), 1);
 
@@ -429,41 +442,47 @@ TEST_F(AudioTest, MixerPlaysClipsAsTheirFilesHoldThem) {
     Write("Sounds/effect.wav", Wav(44100, 1, 16, Samples(effect)));
     Write("Sounds/tone.wav", Wav(22050, 1, 16, Samples(tone)));
 
-    Audio::Init(false);
-    const bool silent = Audio::IsSilent();
-    if (!silent) {
-        AudioSource::PlayClipAtPoint(AudioClip::Load("Sounds/effect"), {}, 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        Source("Sounds/tone", true)->Play();
-        std::this_thread::sleep_for(std::chrono::milliseconds(450));
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "read as they play" : "held in memory");
+        AudioClip::ClearCache();
+        AudioClip::SetStreamFrom(fromFile ? 1 : restore.streamFrom);
+        Audio::Init(false);
+        const bool silent = Audio::IsSilent();
+        if (!silent) {
+            const AudioClipRef clip = AudioClip::Load("Sounds/effect");
+            ASSERT_NE(clip, nullptr);
+            EXPECT_EQ(clip->streamFile().empty(), !fromFile);
+            AudioSource::PlayClipAtPoint(clip, {}, 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            Source("Sounds/tone", true)->Play();
+            std::this_thread::sleep_for(std::chrono::milliseconds(450));
+        }
+        Audio::Init(true);  // closes the device, so the file is complete
+        if (silent) GTEST_SKIP() << "SDL has no disk audio driver here";
+
+        std::ifstream in(heard, std::ios::binary);
+        std::vector<int16_t> out;
+        for (char b[2]; in.read(b, 2);) out.push_back(static_cast<int16_t>(uint8_t(b[0]) | (uint8_t(b[1]) << 8)));
+        const auto first = std::find_if(out.begin(), out.end(), [](int16_t v) { return v != 0; });
+        ASSERT_NE(first, out.end()) << "nothing was heard";
+        ASSERT_GE(std::distance(first, out.end()), static_cast<long>(effect.size()));
+        EXPECT_TRUE(std::equal(effect.begin(), effect.end(), first)) << "the effect is heard as its file holds it";
+
+        // The tone begins after the effect's silence; three loops (at twice the samples) must be there.
+        const auto begin =
+            std::find_if(first + static_cast<long>(effect.size()), out.end(), [](int16_t v) { return v != 0; });
+        const long loop = static_cast<long>(tone.size()) * 2;
+        ASSERT_GE(std::distance(begin, out.end()), 3 * loop) << "the tone did not play on";
+        const std::vector<int16_t> t(begin, begin + 3 * loop);
+        // Each loop repeats the last exactly (a wrong rate, a gap or a lost sample breaks the
+        // period), and no step is steeper than the sine's own (a seam would jump).
+        const long warm = 64;  // the resampler's start
+        for (long i = warm; i < 2 * loop; ++i) ASSERT_EQ(t[i], t[i + loop]) << "sample " << i;
+        const double steepest = kAmplitude * 2 * M_PI / (2 * kCycle) * 1.1;
+        for (long i = warm; i < 3 * loop; ++i) ASSERT_LE(std::abs(t[i] - t[i - 1]), steepest) << "sample " << i;
+        int crossings = 0;
+        for (long i = warm; i < warm + loop; ++i) crossings += (t[i - 1] < 0) != (t[i] < 0);
+        EXPECT_EQ(crossings, 88) << "44 cycles a loop: the pitch of the file";
     }
-    Audio::Init(true);  // closes the device, so the file is complete
-    for (auto& e : env)
-        if (e.had) ::setenv(e.name, e.old.c_str(), 1);
-        else ::unsetenv(e.name);
-    if (silent) GTEST_SKIP() << "SDL has no disk audio driver here";
-
-    std::ifstream in(heard, std::ios::binary);
-    std::vector<int16_t> out;
-    for (char b[2]; in.read(b, 2);) out.push_back(static_cast<int16_t>(uint8_t(b[0]) | (uint8_t(b[1]) << 8)));
-    const auto first = std::find_if(out.begin(), out.end(), [](int16_t v) { return v != 0; });
-    ASSERT_NE(first, out.end()) << "nothing was heard";
-    ASSERT_GE(std::distance(first, out.end()), static_cast<long>(effect.size()));
-    EXPECT_TRUE(std::equal(effect.begin(), effect.end(), first)) << "the effect is heard as its file holds it";
-
-    // The tone begins after the effect's silence; three loops (at twice the samples) must be there.
-    const auto begin = std::find_if(first + static_cast<long>(effect.size()), out.end(), [](int16_t v) { return v != 0; });
-    const long loop = static_cast<long>(tone.size()) * 2;
-    ASSERT_GE(std::distance(begin, out.end()), 3 * loop) << "the tone did not play on";
-    const std::vector<int16_t> t(begin, begin + 3 * loop);
-    // Each loop repeats the last exactly (a wrong rate, a gap or a lost sample breaks the
-    // period), and no step is steeper than the sine's own (a seam would jump).
-    const long warm = 64;  // the resampler's start
-    for (long i = warm; i < 2 * loop; ++i) ASSERT_EQ(t[i], t[i + loop]) << "sample " << i;
-    const double steepest = kAmplitude * 2 * M_PI / (2 * kCycle) * 1.1;
-    for (long i = warm; i < 3 * loop; ++i) ASSERT_LE(std::abs(t[i] - t[i - 1]), steepest) << "sample " << i;
-    int crossings = 0;
-    for (long i = warm; i < warm + loop; ++i) crossings += (t[i - 1] < 0) != (t[i] < 0);
-    EXPECT_EQ(crossings, 88) << "44 cycles a loop: the pitch of the file";
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }

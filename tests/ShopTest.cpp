@@ -129,6 +129,32 @@ TEST_F(ShopTest, EveryCardsTextFitsInsideItsCardInEveryLanguage) {
     Language::ChangeLanguage(Languages::en);
 }
 
+// A pack's bonus row stands in the middle of its card however many items it lists: a
+// one-item row sat at the card's left.
+TEST_F(ShopTest, APacksBonusRowIsCentredOnItsCard) {
+    Open(PAGE_SHOP::Pack);
+    Frames(2);
+    UI::LayoutFor(1920, 1080);
+    GameObject* packs = PageShop::Instance->gameObject()->FindChild("Pages/Packs");
+    int rows = 0;
+    for (size_t c = 0; c < packs->childCount(); ++c) {
+        GameObject* card = packs->GetChild(c);
+        GameObject* bonus = card->FindChild("Bonus");
+        float left = 1e9f, right = -1e9f;
+        for (size_t i = 0; i < bonus->childCount(); ++i)
+            if (GameObject* entry = bonus->GetChild(i); entry->activeSelf()) {
+                const Rect r = ScreenRectOf(entry);
+                left = std::min(left, r.x);
+                right = std::max(right, r.x + r.width);
+            }
+        if (left > right) continue;  // no bonus
+        ++rows;
+        const Rect box = ScreenRectOf(card);
+        EXPECT_NEAR((left + right) / 2, box.x + box.width / 2, 1.0f) << card->name;
+    }
+    EXPECT_GE(rows, 3);
+}
+
 TEST_F(ShopTest, AnItemIsBoughtForItsPriceOrTheCoinBoxOpens) {
     const struct {
         int coins;

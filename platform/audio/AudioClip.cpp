@@ -112,6 +112,10 @@ bool HasExtension(const std::string& name) {
 }  // namespace
 
 AudioClipRef AudioClip::FromBytes(const std::string& name, std::vector<unsigned char> bytes) {
+    return Make(name, std::move(bytes));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Make(const std::string& name, std::vector<unsigned char> bytes) {
     Format f;
     std::string why;
     const bool isOgg = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
@@ -141,7 +145,15 @@ AudioClipRef AudioClip::Load(const std::string& name) {
     for (const std::string& file : files) {
         if (!Resources::Exists(file)) continue;
         found = true;
-        if (auto bytes = Resources::ReadBytes(file)) clip = FromBytes(name, std::move(*bytes));
+        auto bytes = Resources::ReadBytes(file);
+        std::shared_ptr<AudioClip> made = bytes ? Make(name, std::move(*bytes)) : nullptr;
+        if (made && made->pcm_.size >= StreamFrom() && made->channels_ <= 8) {
+            // Checked whole like any other; from now on only the header is kept.
+            made->bytes_.resize(made->pcm_.offset);
+            made->bytes_.shrink_to_fit();
+            made->streamFile_ = file;
+        }
+        clip = made;
         break;
     }
     if (!found)
@@ -152,5 +164,11 @@ AudioClipRef AudioClip::Load(const std::string& name) {
 }
 
 void AudioClip::ClearCache() { C().clips.clear(); }
+
+namespace {
+size_t gStreamFrom = 256 * 1024;
+}
+size_t AudioClip::StreamFrom() { return gStreamFrom; }
+void AudioClip::SetStreamFrom(size_t bytes) { gStreamFrom = bytes; }
 
 AudioClip::~AudioClip() { audio_detail::ReleaseClip(serial_); }

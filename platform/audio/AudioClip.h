@@ -25,8 +25,15 @@ public:
     float length() const { return length_; }  // seconds of sound, from the decoded data
     int frequency() const { return frequency_; }
     int channels() const { return channels_; }
-    // The file as read; the mixer decodes it when the clip first plays.
+    // The file as read; the mixer decodes it when the clip first plays. For a clip read as
+    // it plays (streamFile), only the part before the samples.
     const std::vector<unsigned char>& bytes() const { return bytes_; }
+    // The resource a long PCM clip's samples are read from as it plays (at pcm().offset in
+    // that file); empty when they are in bytes(). Music loops are megabytes each.
+    const std::string& streamFile() const { return streamFile_; }
+    // PCM clips of at least this many bytes of samples are read as they play.
+    static size_t StreamFrom();
+    static void SetStreamFrom(size_t bytes);  // tests
     // Where a WAV's samples lie in bytes() when they are plain little-endian PCM of 8 or
     // 16 bits, whole frames only; size 0 for anything else.
     struct Pcm {
@@ -39,8 +46,10 @@ public:
 
 private:
     AudioClip() = default;
+    static std::shared_ptr<AudioClip> Make(const std::string& name, std::vector<unsigned char> bytes);
     std::string name_;
     std::vector<unsigned char> bytes_;
+    std::string streamFile_;
     float length_ = 0;
     int frequency_ = 0;
     int channels_ = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/data/Resources.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -61,7 +62,7 @@ public:
 
     void Start(AudioVoice& v, float heard) override {
         const AudioClip& clip = *v.clip;
-        const bool stream = !InDeviceFormat(clip) && CanStream(clip);
+        const bool stream = (!InDeviceFormat(clip) || !clip.streamFile().empty()) && CanStream(clip);
         Mix_Chunk* chunk = stream ? nullptr : ChunkFor(clip);
         if (!stream && !chunk) return;
         const int channel = FreeChannel();
@@ -177,29 +178,47 @@ private:
 
     // PCM in another format is converted a piece at a time as the mixer asks for it, so
     // only the file stays in memory, never the whole sound at the device's rate (a chapter's
-    // music loop would take twice its file, and converting it at once stalls a frame). The
+    // music loop would take twice its file, and converting it at once stalls a frame); a
+    // long clip is not even held: its pieces are read from its file as they are needed. The
     // channel plays a looping silent chunk whose samples an effect replaces with the clip's;
     // a loop wraps inside the converter, so it joins without a seam. Pause, volume and halt
     // work on the channel as for any chunk.
+    static constexpr size_t kPiece = 16 * 1024;
     struct Stream {
-        const Uint8* data = nullptr;
+        const Uint8* data = nullptr;  // the samples in memory, or null: read from `file`
+        SDL_RWops* file = nullptr;
+        Sint64 fileOffset = 0;  // of the samples in it
+        std::vector<Uint8> piece;
         size_t size = 0, at = 0;
         bool loop = false, flushed = false;
         SDL_AudioStream* converter = nullptr;
         ~Stream() {
             if (converter) SDL_FreeAudioStream(converter);
+            if (file) SDL_RWclose(file);
+        }
+        // The `n` (at most kPiece) bytes of samples from `at`; null when the file no longer has them.
+        const Uint8* Next(size_t n) {
+            if (data) return data + at;
+            if (SDL_RWseek(file, fileOffset + static_cast<Sint64>(at), RW_SEEK_SET) < 0) return nullptr;
+            return SDL_RWread(file, piece.data(), 1, n) == n ? piece.data() : nullptr;
         }
     };
 
     // On the audio thread, with the device locked.
     static void SDLCALL StreamSamples(int, void* out, int len, void* arg) {
         auto& s = *static_cast<Stream*>(arg);
-        constexpr size_t kPiece = 16 * 1024;
         while (SDL_AudioStreamAvailable(s.converter) < len) {
             if (s.at == s.size && s.loop) s.at = 0;
             if (s.at < s.size) {
                 const size_t n = std::min(kPiece, s.size - s.at);
-                if (SDL_AudioStreamPut(s.converter, s.data + s.at, static_cast<int>(n)) != 0) break;
+                const Uint8* samples = s.Next(n);
+                if (!samples) {
+                    // The file changed under a playing clip: it ends here rather than loop on nothing.
+                    s.size = s.at;
+                    s.loop = false;
+                    continue;
+                }
+                if (SDL_AudioStreamPut(s.converter, samples, static_cast<int>(n)) != 0) break;
                 s.at += n;
             } else {
                 // The end of a clip that does not loop: out with what the resampler holds back.
@@ -220,7 +239,14 @@ private:
     // Begins `clip` on `channel` through a converter; false (nothing started) if SDL refuses.
     bool StartStream(int channel, const AudioClip& clip, bool loop) {
         auto s = std::make_unique<Stream>();
-        s->data = clip.bytes().data() + clip.pcm().offset;
+        if (clip.streamFile().empty()) {
+            s->data = clip.bytes().data() + clip.pcm().offset;
+        } else {
+            s->file = Resources::Open(clip.streamFile());
+            if (!s->file) return false;
+            s->fileOffset = static_cast<Sint64>(clip.pcm().offset);
+            s->piece.resize(kPiece);  // not on the audio thread
+        }
         s->size = clip.pcm().size;
         s->loop = loop;
         s->converter = SDL_NewAudioStream(clip.pcm().bits == 16 ? AUDIO_S16LSB : AUDIO_U8,
