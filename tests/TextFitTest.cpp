@@ -75,20 +75,20 @@ TEST_F(TextFitTest, EveryLabelOfThePopupsFitsItsBoxInEveryLanguage) {
     UIShot shot(1920, 1080);
     ASSERT_TRUE(shot.ok());
     const struct {
-        const char* scene;
+        const char* scene;  // a preview scene
         int frames;  // until the popup has opened and shown what it shows
-    } screens[] = {{"Pause", 60},      {"SaveMe", 60},      {"BuyCoin", 60},   {"Spin", 60},
-                   {"Complete", 150},  {"Failed", 60},      {"Endless", 60},   {"Language", 60},
-                   {"MiniShop", 60},   {"DailyWeek", 30},   {"Achievement", 30}, {"AchievementGift", 100},
-                   {"SpinMenu", 30},   {"FirstGift", 30},   {"Setting", 90},   {"Credits", 90},
-                   {"Rate", 90}};
+    } screens[] = {{"Popups/Pause", 60}, {"Popups/SaveMe", 60}, {"Popups/BuyCoin", 60}, {"Popups/Spin", 60},
+                   {"Popups/Complete", 150}, {"Popups/Failed", 60}, {"Popups/Endless", 60}, {"Popups/Language", 60},
+                   {"Popups/MiniShop", 60}, {"Popups/DailyWeek", 30}, {"Popups/Achievement", 30},
+                   {"Popups/AchievementGift", 100}, {"Popups/SpinMenu", 30}, {"Popups/FirstGift", 30},
+                   {"Popups/Setting", 90}, {"Popups/Credits", 90}, {"Popups/Rate", 90}, {"Shop/Sale", 90}};
     for (const char* code : {"EN", "VN"})
         for (const auto& s : screens) {
             SCOPED_TRACE(std::string(code) + " " + s.scene);
             Engine::Reset();
             Modules::codeLanguage = code;
             SaveLoad::SaveCodeLanguage();
-            SceneManager::LoadSceneNow(std::string("Popups/") + s.scene);
+            SceneManager::LoadSceneNow(s.scene);
             for (int i = 0; i < s.frames; ++i) {
                 Engine::Frame(1.0f / 60);
                 if (i + 2 >= s.frames) shot.Draw();  // best fit is found as a label is drawn

@@ -129,6 +129,14 @@ void Rows(Kind k, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, 
     for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
         const auto* s = reinterpret_cast<const uint32_t*>(src);
         auto* d = reinterpret_cast<uint32_t*>(dst);
+        // Rows a few apart are pages apart, where the CPU's own prefetching does not reach:
+        // ask for the start of the row after next while this one is drawn.
+        if (y + 2 < h) {
+            __builtin_prefetch(src + 2 * srcPitch);
+            __builtin_prefetch(src + 2 * srcPitch + 64);
+            __builtin_prefetch(dst + 2 * dstPitch, 1);
+            __builtin_prefetch(dst + 2 * dstPitch + 64, 1);
+        }
         switch (k) {
             case kRows: std::memcpy(d, s, static_cast<size_t>(w) * 4); break;
             case kMask: RowOf<kMask>(s, d, w, m); break;

@@ -10,6 +10,7 @@ struct Scaled {
     SDL_Texture* source = nullptr;  // what it was made from: a new upload means a new copy
     SDL_Texture* copy = nullptr;
     unsigned long long lastUsed = 0;
+    int draws = 0;  // since made
     void Destroy() {
         if (copy) SDL_DestroyTexture(copy);
         copy = nullptr;
@@ -39,7 +40,7 @@ SDL_Texture* MakeScaled(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect& s
     SDL_SetTextureBlendMode(texture, mode);
     SDL_SetRenderTarget(r, previous);
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    return SoftBlit::Readable(r, copy);
+    return copy;
 }
 }  // namespace
 
@@ -99,7 +100,11 @@ void SpriteQuad(const UIDrawContext& ctx, const std::string& name, SDL_Texture* 
         e.Destroy();
         e.copy = MakeScaled(ctx.renderer, texture, src, w, h);
         e.source = texture;
+        e.draws = 0;
     }
+    // A copy drawn again is kept for a while: readable by our own blits from then on (a part
+    // whose size changes every frame, tweened, is not worth moving).
+    if (e.copy && ++e.draws == 2) e.copy = SoftBlit::Readable(ctx.renderer, e.copy);
     const float cu0 = crop.x, cu1 = crop.x + crop.width, cv0 = 1 - (crop.y + crop.height), cv1 = 1 - crop.y;
     if (e.copy) Quad(ctx, e.copy, toScreen, part, cu0, cv0, cu1, cv1, color);
     else Quad(ctx, texture, toScreen, part, U(crop.x), V(crop.y + crop.height), U(crop.x + crop.width), V(crop.y), color);
