@@ -378,6 +378,30 @@ TEST_F(RenderTest, AStillWorldIsCopiedFromItsKeptPictureAndAChangeShowsAtOnce) {
     EXPECT_TRUE(Near(At(Draw(), {-1, 0}), kGreen)) << "the clear colour is part of the picture";
 }
 
+// A picture not drawn for a while (a scene left behind) is let go; drawn again, it comes back
+// as it was. One shown only through a still world's kept picture counts as drawn.
+TEST_F(RenderTest, APictureNotDrawnForAWhileIsLetGoAndComesBackTheSame) {
+    WriteSvg("half.svg", "#ff0000", "#0000ff");
+    WriteSvg("scaled.svg", "#00ff00", "#ff0000");
+    auto* small = Sprite("half.svg", {-1, 0, 0});
+    auto* scaled = Sprite("scaled.svg", {1, 0, 0});
+    scaled->size = {1, 2};  // resampled, not drawn at its own size
+    const Image first = Draw();
+    Texture* t = TextureCache::Get("half.svg");
+    const int longer = 400;  // frames: more than pictures are kept undrawn
+    for (int i = 0; i < longer; ++i) Draw();  // nothing moves: the kept picture is shown
+    EXPECT_TRUE(t->IsUploadedTo(target->native())) << "shown through the still world";
+
+    small->gameObject()->SetActive(false);
+    scaled->gameObject()->SetActive(false);
+    for (int i = 0; i < longer; ++i) Draw();
+    EXPECT_FALSE(t->IsUploadedTo(target->native()));
+    EXPECT_FALSE(TextureCache::Get("scaled.svg")->IsUploadedTo(target->native()));
+    small->gameObject()->SetActive(true);
+    scaled->gameObject()->SetActive(true);
+    EXPECT_EQ(Draw().argb, first.argb);
+}
+
 TEST_F(RenderTest, APictureScaledByTheRendererKeepsItsPixelsAndInk) {
     // Red on the left half, clear on the right; uploaded as a GPU would keep it (no decoded pixels).
     Write("left.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/render/Camera.h"
 #include "platform/engine/Log.h"
 #include "platform/render/RenderTarget.h"
@@ -118,7 +122,19 @@ std::vector<Renderable*> DrawOrder() {
     return out;
 }
 
+// Pictures not drawn for this long (a scene left behind, a popup closed) are let go, and
+// decoded again (from the art cache) if they are drawn again: from the menus into a level
+// they held about 30 MB. Checked once a second.
+constexpr unsigned long long kKeepUndrawnFrames = 300;
+constexpr unsigned long long kReleaseEvery = 60;
+
 RenderStats Render(RenderTarget& target) {
+    TextureCache::NextFrame();
+    if (TextureCache::Frame() % kReleaseEvery == 0 && TextureCache::ReleaseUndrawn(kKeepUndrawnFrames) > 0) {
+#if defined(__GLIBC__)
+        malloc_trim(0);  // small pictures leave holes in the heap that would stay resident
+#endif
+    }
     Screen::Set(target.width(), target.height());
     Camera* camera = Camera::main();
     if (!camera) {
@@ -144,6 +160,8 @@ RenderStats Render(RenderTarget& target) {
     context.Record(nullptr);
     StillWorld& still = Still();
     if (still.Matches(target, commands) && (still.picture || still.Make(context, target, commands))) {
+        for (const DrawCommand& c : commands)  // shown, though through the kept picture
+            if (c.texture) c.texture->MarkDrawn();
         SDL_RenderCopy(target.native(), still.picture, nullptr, nullptr);
         ++context.stats().copies;
     } else {

@@ -198,6 +198,7 @@ std::vector<InkRegion> FindInk(SDL_Surface* s, int tile = kInkTile) {
 }
 
 unsigned gScreenFormat = 0;
+unsigned long long gFrame = 1;
 
 // An opaque picture in the screen's format, or null to upload `s` as it is.
 SDL_Surface* InScreenFormat(SDL_Surface* s, bool opaque) {
@@ -219,10 +220,12 @@ std::unordered_map<std::string, std::unique_ptr<Texture>>& Cache() {
 }
 }  // namespace
 
-Texture::Texture(std::string name, int density) : name_(std::move(name)), density_(density) { Decode(true); }
+Texture::Texture(std::string name, int density) : name_(std::move(name)), density_(density), drawnFrame_(gFrame) {
+    Decode(true);
+}
 
 Texture::Texture(std::string name, const ImagePixels& pixels)
-    : name_(std::move(name)), memory_(pixels.rgba), memoryW_(pixels.width), memoryH_(pixels.height) {
+    : name_(std::move(name)), memory_(pixels.rgba), memoryW_(pixels.width), memoryH_(pixels.height), drawnFrame_(gFrame) {
     Decode(true);
 }
 
@@ -258,7 +261,18 @@ void Texture::Decode(bool logErrors) {
     }
 }
 
+void Texture::MarkDrawn() { drawnFrame_ = gFrame; }
+
+bool Texture::ReleaseIfUndrawn(unsigned long long frames) {
+    if (drawnFrame_ + frames >= gFrame || (!native_ && variants_.empty() && !pixels_)) return false;
+    ReleaseNative();
+    if (pixels_) SDL_FreeSurface(pixels_);
+    pixels_ = nullptr;
+    return true;
+}
+
 SDL_Texture* Texture::Native(SDL_Renderer* renderer) {
+    drawnFrame_ = gFrame;
     if (native_ && nativeOwner_ == renderer) return native_;
     if (nativeOwner_ != renderer) ReleaseNative();  // resampled copies on this renderer stay
     if (!pixels_) Decode(false);
@@ -280,6 +294,7 @@ SDL_Texture* Texture::Native(SDL_Renderer* renderer) {
 
 SDL_Texture* Texture::Resampled(SDL_Renderer* renderer, int w, int h) {
     if (w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize) return nullptr;
+    drawnFrame_ = gFrame;
     const bool large = static_cast<long long>(width_) * height_ >= kLargeTexels;
     // A large picture is resampled at its first draw, so that its full-size upload can go at
     // once, before the next large one is uploaded (a backdrop is drawn at one size for good).
@@ -466,6 +481,15 @@ void ReleaseNative(SDL_Renderer* renderer) {
 
 void SetScreenFormat(unsigned format) { gScreenFormat = format; }
 unsigned ScreenFormat() { return gScreenFormat; }
+
+void NextFrame() { ++gFrame; }
+unsigned long long Frame() { return gFrame; }
+
+int ReleaseUndrawn(unsigned long long frames) {
+    int released = 0;
+    for (auto& [name, t] : Cache()) released += t->ReleaseIfUndrawn(frames) ? 1 : 0;
+    return released;
+}
 
 unsigned long long gGeneration = 0;
 void Clear() {

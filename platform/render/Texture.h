@@ -66,6 +66,13 @@ public:
     }
     // Pictures of at least this many texels drawn at another size keep only the resampled copy.
     static constexpr long long kLargeTexels = 1024 * 1024;
+    // Marks the picture drawn in this frame (Native and Resampled do; so does a kept picture of
+    // a still world that shows it).
+    void MarkDrawn();
+    // Lets go of the upload, its copies and any decoded pixels when it has not been drawn in the
+    // last `frames` frames (a scene left behind); true when it did. Drawn again, it is decoded
+    // again.
+    bool ReleaseIfUndrawn(unsigned long long frames);
 
 private:
     void Decode(bool logErrors);
@@ -100,6 +107,7 @@ private:
     bool keepNative_ = false;
     bool uploadAsDecoded_ = false;  // the upload only lives to be resampled once
     unsigned long long uses_ = 0;
+    unsigned long long drawnFrame_ = 0;  // TextureCache's frame count when last drawn (or made)
 };
 
 namespace TextureCache {
@@ -120,6 +128,12 @@ void ReleaseNative(SDL_Renderer* renderer);
 void SetScreenFormat(unsigned format);
 unsigned ScreenFormat();
 void Clear();  // forget every texture (tests, asset reloads)
+// Counts drawn frames; Renderer::Render calls it once a frame.
+void NextFrame();
+unsigned long long Frame();
+// Lets go of every picture not drawn in the last `frames` frames (see Texture::ReleaseIfUndrawn);
+// how many went.
+int ReleaseUndrawn(unsigned long long frames);
 // Counts Clear calls: a texture pointer kept from an older generation may name another picture.
 unsigned long long Generation();
 }  // namespace TextureCache
