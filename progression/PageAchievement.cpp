@@ -157,6 +157,14 @@ void TaskListControll::Layout() {
     GameObject* around = gameObject()->parent();
     if (!around) return;
     const bool scrolls = RowCount() > visibleRows;
+    // With nothing to scroll the arrows' column stands empty: the list moves over by half of it,
+    // so the rows stand in the middle of the panel.
+    if (auto* list = GetComponent<UIRect>()) {
+        if (!listX_) listX_ = list->anchoredPosition.x;
+        const auto* area = around->GetComponent<UIRect>();
+        const float spare = area ? std::max(0.0f, area->sizeDelta.x - list->sizeDelta.x) : 0;
+        list->anchoredPosition.x = *listX_ + (scrolls ? 0 : spare / 2);
+    }
     if (GameObject* up = around->FindChild(btnUp)) up->SetActive(scrolls && first_ > 0);
     if (GameObject* down = around->FindChild(btnDown)) down->SetActive(scrolls && first_ + visibleRows < RowCount());
     if (GameObject* t = around->FindChild(thumb)) {

@@ -7,6 +7,7 @@
 // The list scrolls a row at a time (drag it, or its arrows): rows are whole or hidden,
 // so nothing is drawn over the page's edges. Taking a reward grants it and moves the
 // task on in one save, before the row goes.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,7 @@ private:
     std::vector<Handle<GameObject>> rows_;
     int first_ = 0;
     float dragged_ = 0;
+    std::optional<float> listX_;  // the list's place in the layout, beside the arrows' column
 };
 
 class PageGift : public ComponentT<PageGift> {

@@ -142,10 +142,16 @@ TEST_F(PageAchievementTest, AllEightyEightTasksScrollARowAtATime) {
     EXPECT_EQ(shown(), (std::vector<int>{84, 85, 86, 87}));
     EXPECT_FALSE(popup->FindChild("Panel/Tasks/btnDown")->activeSelf());
     EXPECT_TRUE(popup->FindChild("Panel/Tasks/btnUp")->activeSelf());
+    // Beside the arrows' column the rows sit left of the panel's middle.
+    Frames(60);
+    UI::LayoutFor(1920, 1080);
+    const Rect panel = ScreenRectOf(popup->FindChild("Panel")), row = ScreenRectOf(list->Row(84));
+    EXPECT_LT(row.x + row.width / 2, panel.x + panel.width / 2 - 40);
 }
 
 // A task row reads left to right with room between its parts: the reward counts ran into
-// the claim button, and the button filled the row from frame to frame.
+// the claim button, and the button filled the row from frame to frame. The rows stood left of
+// the panel's middle beside an empty column for scroll arrows.
 TEST_F(PageAchievementTest, ARowsRewardAndClaimButtonStandApartInsideTheRow) {
     constexpr float kGap = 24, kRowFrame = 12, kRowMargin = 10;
     Open();
@@ -163,5 +169,8 @@ TEST_F(PageAchievementTest, ARowsRewardAndClaimButtonStandApartInsideTheRow) {
         EXPECT_GE(button.y, box.y + kRowFrame + kRowMargin);
         EXPECT_LE(button.y + button.height, box.y + box.height - kRowFrame - kRowMargin);
         EXPECT_LE(button.x + button.width, box.x + box.width - kRowFrame - kRowMargin);
+        // With nothing to scroll there is no arrows' column beside the rows: they stand in the middle.
+        const Rect panel = ScreenRectOf(popup->FindChild("Panel"));
+        EXPECT_NEAR(box.x + box.width / 2, panel.x + panel.width / 2, 1.0f);
     }
 }

@@ -199,8 +199,9 @@ struct FakeCopy {
 }  // namespace
 
 // A popup growing in: its picture parts are scaled to a new size every frame. Only the
-// newest two sizes of a part stay; a part not being drawn keeps its copy the full time.
-TEST(UIFrameCacheTest, APartScaledToNewSizesKeepsTwoAndOthersStayTheirTime) {
+// size drawn last stays (two widgets drawing a part at two sizes keep both); a part not
+// being drawn keeps its copy the full time.
+TEST(UIFrameCacheTest, APartScaledToNewSizesKeepsTheLastAndOthersStayTheirTime) {
     UIFrameCache<FakeCopy> cache(120);
     auto* renderer = reinterpret_cast<SDL_Renderer*>(0x1);
     int destroyed = 0;
@@ -210,16 +211,16 @@ TEST(UIFrameCacheTest, APartScaledToNewSizesKeepsTwoAndOthersStayTheirTime) {
         cache.Use(renderer, "panel>" + std::to_string(size), "panel").destroyed = &destroyed;
         cache.Use(renderer, "title").destroyed = &destroyed;  // no family: only the frame count applies
         cache.EndFrame();
-        EXPECT_LE(cache.Size(), 4u) << "at size " << size;
+        EXPECT_EQ(cache.Size(), 3u) << "at size " << size;
     }
-    EXPECT_EQ(destroyed, 28) << "every panel size but the last two";
-    // The panel at one size again: the older of the two left goes; the button stays its time.
-    cache.Use(renderer, "panel>129", "panel");
-    cache.EndFrame();
-    cache.Use(renderer, "panel>129", "panel");
-    cache.EndFrame();
-    EXPECT_EQ(destroyed, 29);
-    EXPECT_EQ(cache.Size(), 3u);
+    EXPECT_EQ(destroyed, 29) << "every panel size but the last";
+    for (int i = 0; i < 2; ++i) {
+        cache.Use(renderer, "panel>129", "panel");
+        cache.Use(renderer, "panel>200", "panel").destroyed = &destroyed;
+        cache.EndFrame();
+    }
+    EXPECT_EQ(destroyed, 29) << "both sizes drawn each frame";
+    EXPECT_EQ(cache.Size(), 4u);
     for (int i = 0; i <= 120; ++i) cache.EndFrame();
-    EXPECT_EQ(destroyed, 32) << "nothing drawn for the keep time: all go";
+    EXPECT_EQ(destroyed, 33) << "nothing drawn for the keep time: all go";
 }

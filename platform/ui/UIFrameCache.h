@@ -9,8 +9,8 @@ struct SDL_Renderer;
 // Entries not used for `keepFrames` draws are destroyed; a new renderer starts it over
 // (the old one's textures may be gone with it). Entry: lastUsed and Destroy().
 // Entries may belong to a family (one picture part at the sizes it was scaled to): while
-// a family is drawn, its members not drawn this frame or the last go at once, so a popup
-// growing through a new size every frame keeps two copies instead of two seconds' worth.
+// a family is drawn, its members not drawn in the same frame go at once, so a popup growing
+// through a new size every frame keeps one copy of each part instead of two seconds' worth.
 template <class Entry>
 class UIFrameCache {
 public:
@@ -34,7 +34,7 @@ public:
         for (auto it = entries_.begin(); it != entries_.end();) {
             const Entry& e = it->second.entry;
             bool stale = e.lastUsed + keep_ < frame_;
-            if (!stale && e.lastUsed + 1 < frame_ && !it->second.family.empty()) {
+            if (!stale && e.lastUsed < frame_ && !it->second.family.empty()) {
                 auto f = families_.find(it->second.family);
                 stale = f != families_.end() && f->second == frame_;
             }
