@@ -125,18 +125,23 @@ inline void RowOf(const uint32_t* s, uint32_t* d, int n, const Mods& m) {
     std::memcpy(d + x, db, bytes);
 }
 
+// Rows a few apart are pages apart, where the CPU's own prefetching does not reach: the start
+// of each row is asked for this many rows ahead of the one drawn.
+constexpr int kAhead = 8;
+
+inline void Prefetch(const uint8_t* src, uint8_t* dst) {
+    __builtin_prefetch(src);
+    __builtin_prefetch(src + 64);
+    __builtin_prefetch(dst, 1);
+    __builtin_prefetch(dst + 64, 1);
+}
+
 void Rows(Kind k, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h, const Mods& m) {
+    for (int y = 0; y < h && y < kAhead; ++y) Prefetch(src + y * srcPitch, dst + y * dstPitch);
     for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
         const auto* s = reinterpret_cast<const uint32_t*>(src);
         auto* d = reinterpret_cast<uint32_t*>(dst);
-        // Rows a few apart are pages apart, where the CPU's own prefetching does not reach:
-        // ask for the start of the row after next while this one is drawn.
-        if (y + 2 < h) {
-            __builtin_prefetch(src + 2 * srcPitch);
-            __builtin_prefetch(src + 2 * srcPitch + 64);
-            __builtin_prefetch(dst + 2 * dstPitch, 1);
-            __builtin_prefetch(dst + 2 * dstPitch + 64, 1);
-        }
+        if (y + kAhead < h) Prefetch(src + kAhead * srcPitch, dst + kAhead * dstPitch);
         switch (k) {
             case kRows: std::memcpy(d, s, static_cast<size_t>(w) * 4); break;
             case kMask: RowOf<kMask>(s, d, w, m); break;
@@ -274,33 +279,26 @@ bool Matches(Kind k) {
     return known[k] == 1;
 }
 
+// The pictures headless software renderers draw into. Nothing else about a renderer is kept:
+// a renderer destroyed without being forgotten leaves no stale window or flag behind.
 struct Screen {
     SDL_Renderer* renderer = nullptr;
-    bool software = false;
-    SDL_Window* window = nullptr;
-    SDL_Surface* surface = nullptr;  // headless
+    SDL_Surface* surface = nullptr;
 };
 std::vector<Screen>& Screens() {
     static std::vector<Screen> screens;
     return screens;
 }
 
-Screen* Find(SDL_Renderer* renderer) {
-    if (!renderer) return nullptr;
-    for (Screen& s : Screens())
-        if (s.renderer == renderer) return &s;
-    Screen s;
-    s.renderer = renderer;
-    SDL_RendererInfo info;
-    s.software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    s.window = SDL_RenderGetWindow(renderer);
-    Screens().push_back(s);
-    return &Screens().back();
+SDL_Surface* HeadlessScreen(SDL_Renderer* renderer) {
+    for (const Screen& s : Screens())
+        if (s.renderer == renderer) return s.surface;
+    return nullptr;
 }
 
 bool Software(SDL_Renderer* renderer) {
-    const Screen* s = Find(renderer);
-    return s && s->software;
+    SDL_RendererInfo info;
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 // Within what a float-to-int conversion holds, with room to add a viewport.
@@ -317,13 +315,13 @@ struct Target {
 // False when SDL must draw: not the software renderer, a texture as the target, a scale, a
 // hidden window (SDL draws nothing there), or a screen not in 32-bit RGB.
 bool TargetOf(SDL_Renderer* renderer, Target& t) {
-    const Screen* screen = Find(renderer);
-    if (!screen || !screen->software || SDL_GetRenderTarget(renderer)) return false;
+    if (!Software(renderer) || SDL_GetRenderTarget(renderer)) return false;
     float scaleX = 0, scaleY = 0;
     SDL_RenderGetScale(renderer, &scaleX, &scaleY);
     if (scaleX != 1 || scaleY != 1) return false;
-    if (screen->window && (SDL_GetWindowFlags(screen->window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) return false;
-    t.out = screen->surface ? screen->surface : screen->window ? SDL_GetWindowSurface(screen->window) : nullptr;
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    if (window && (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) return false;
+    t.out = window ? SDL_GetWindowSurface(window) : HeadlessScreen(renderer);
     if (!t.out || t.out->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(t.out)) return false;
     SDL_RenderGetViewport(renderer, &t.viewport);
     t.clip = t.viewport;
@@ -412,7 +410,8 @@ SDL_Texture* Readable(SDL_Renderer* renderer, SDL_Texture* target) {
 }
 
 void SetScreen(SDL_Renderer* renderer, SDL_Surface* screen) {
-    if (Screen* s = Find(renderer)) s->surface = screen;
+    Forget(renderer);
+    if (renderer && screen) Screens().push_back({renderer, screen});
 }
 
 void Forget(SDL_Renderer* renderer) {
