@@ -433,6 +433,8 @@ TEST_F(RenderTest, ALargePictureKeepsOnlyItsResampledCopyUntilItsSizeChanges) {
     const Image first = Draw();
     EXPECT_TRUE(Near(At(first, {-1, 0}), kRed)) << "the copy is made at the first draw";
     EXPECT_TRUE(Near(At(first, {1, 0}), kSky));
+    Texture* t = TextureCache::Get("large.svg");
+    EXPECT_FALSE(t->HoldsFullUpload());
     // Another size needs the upload, which was let go: it is decoded again.
     sprite->size = {2, 1};
     for (int frame = 0; frame < 3; ++frame) {
@@ -441,6 +443,17 @@ TEST_F(RenderTest, ALargePictureKeepsOnlyItsResampledCopyUntilItsSizeChanges) {
         EXPECT_TRUE(Near(At(image, {0.5f, 0}), kSky)) << "frame " << frame;
         EXPECT_TRUE(Near(At(image, {-1.5f, 0}), kSky)) << "frame " << frame;
     }
+    EXPECT_TRUE(t->HoldsFullUpload());
+    // At that size for good (a backdrop the menus showed at another size, now in a level),
+    // the copy is enough again; a move (a still world would show its kept picture) keeps it drawn.
+    const Image steady = Draw();
+    for (int frame = 0; frame < 400; ++frame) {
+        sprite->transform().SetPosition(Vector3{frame % 2 * 0.001f, 0, 0});
+        Draw();
+    }
+    EXPECT_FALSE(t->HoldsFullUpload());
+    sprite->transform().SetPosition(Vector3{0, 0, 0});
+    EXPECT_EQ(Draw().argb, steady.argb);
 }
 
 TEST_F(RenderTest, ALargePicturesDrawnSizeCopyComesBackFromTheArtCacheAsItWasMade) {

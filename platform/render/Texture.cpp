@@ -304,8 +304,16 @@ SDL_Texture* Texture::Resampled(SDL_Renderer* renderer, int w, int h) {
     for (Variant& v : variants_)
         if (v.w == w && v.h == h) {
             v.lastUse = uses_;
+            // Drawn at one size for a while again (a backdrop the menus showed at another size,
+            // now in a level): the copy is enough, and the upload goes once more.
+            if (large && keepNative_ && native_ && ++steadyDraws_ >= kSteadyDraws) {
+                SDL_DestroyTexture(native_);
+                native_ = nullptr;
+                keepNative_ = false;
+            }
             return v.texture;
         }
+    steadyDraws_ = 0;
     const bool steady = fresh || (w == lastAskW_ && h == lastAskH_);
     lastAskW_ = w;
     lastAskH_ = h;

@@ -55,11 +55,14 @@ public:
     // size is asked for twice in a row (a size that keeps changing is drawn scaled);
     // null until then. The two most recent sizes are kept. A large picture (kLargeTexels)
     // is resampled at its first draw and its upload let go, until its size changes once:
-    // then the picture is decoded and uploaded again, and kept.
+    // then the picture is decoded and uploaded again, and kept until it has been drawn at
+    // one size for kSteadyDraws draws in a row.
     SDL_Texture* Resampled(SDL_Renderer* renderer, int w, int h);
     void ReleaseNative();
     // The ink regions of `native` (the upload or one of its resampled copies); null when unknown.
     const std::vector<InkRegion>* RegionsOf(const SDL_Texture* native) const;
+    // The picture at its own size is uploaded (not only copies of it at drawn sizes).
+    bool HoldsFullUpload() const { return native_ != nullptr; }
     // The upload or a resampled copy of it is on `renderer`.
     bool IsUploadedTo(const SDL_Renderer* renderer) const {
         return (native_ || !variants_.empty()) && nativeOwner_ == renderer;
@@ -107,7 +110,9 @@ private:
     bool keepNative_ = false;
     bool uploadAsDecoded_ = false;  // the upload only lives to be resampled once
     unsigned long long uses_ = 0;
-    unsigned long long drawnFrame_ = 0;  // TextureCache's frame count when last drawn (or made)
+    unsigned long long drawnFrame_ = 0;
+    int steadyDraws_ = 0;  // draws in a row from one copy of a large picture
+    static constexpr int kSteadyDraws = 300;  // TextureCache's frame count when last drawn (or made)
 };
 
 namespace TextureCache {
