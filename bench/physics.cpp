@@ -132,7 +132,7 @@ void BM_OurStep(benchmark::State& state) {
     const bool allowSleep = state.range(0) != 0;
     PhysicsWorld& w = PhysicsWorld::Get();
     b2World* world = &w.world();
-    Measure(state, [&] { BuildOurs(allowSleep); }, [&] { w.FixedStep(kStep); }, &world);
+    Measure(state, [&] { BuildOurs(allowSleep); world = &w.world(); }, [&] { w.FixedStep(kStep); }, &world);
     Engine::Reset();
 }
 

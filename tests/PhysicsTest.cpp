@@ -137,6 +137,28 @@ TEST_F(PhysicsTest, BodiesFallLandAndFollowTheirTransforms) {
     EXPECT_GT(Y(box), y);
 }
 
+TEST_F(PhysicsTest, AWorldLeftEmptyStartsAfreshWithItsSettings) {
+    Physics2D::SetGravity({0, -20});
+    Rigidbody2D* first = Body("first", {0, 3});
+    Steps(5);
+    b2World* lived = &PhysicsWorld::Get().world();
+    Rigidbody2D* second = Body("second", {3, 3});
+    EXPECT_EQ(&PhysicsWorld::Get().world(), lived) << "a world with bodies in it is kept";
+    GameObject::Destroy(first->gameObject());
+    GameObject::Destroy(second->gameObject());
+    Steps(1);
+    ASSERT_EQ(PhysicsWorld::Get().BodyCount(), 1);
+
+    // The next scene's bodies go into a fresh world that falls and sleeps as the old one did.
+    Block("ground", {0, -0.5f}, {20, 1});
+    Rigidbody2D* box = Body("box", {0, 3});
+    EXPECT_EQ(Physics2D::gravity().y, -20);
+    Steps(10);  // 0.2 s falling at 20 units/s/s
+    EXPECT_NEAR(Y(box), 3 - 0.5f * 20 * 0.2f * 0.2f, 0.05f);
+    Steps(200);
+    EXPECT_NEAR(Y(box), 0.5f, 0.02f);
+}
+
 TEST_F(PhysicsTest, KinematicBodySwitchedToDynamicFalls) {
     Rigidbody2D* enemy = Body("enemy", {0, 5}, {1, 1}, RigidbodyType2D::Kinematic);
     Steps(20);

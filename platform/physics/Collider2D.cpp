@@ -200,7 +200,7 @@ void Collider2D::AddToWorld(Rigidbody2D* rb) {
         def.type = b2_staticBody;
         def.position = ToB2(pose.position);
         def.angle = pose.angle;
-        rt.body = PhysicsWorld::Get().world().CreateBody(&def);
+        rt.body = PhysicsWorld::Get().NewBody(def);
         rt.ownsBody = true;
         rt.attached = nullptr;
     }

@@ -22,6 +22,7 @@ class HingeJoint2D;
 class Rigidbody2D;
 class Transform;
 class b2Body;
+struct b2BodyDef;
 class b2Contact;
 class b2Fixture;
 class b2Joint;
@@ -39,6 +40,9 @@ public:
     int BodyCount() const;
     int JointCount() const;
     b2Body* ground() { return ground_; }  // static anchor for joints without a connected body
+    // A body in the world. The first one made in a world left empty (a scene gone) goes into
+    // a fresh Box2D world with the same settings.
+    b2Body* NewBody(const b2BodyDef& def);
 
     void FixedStep(float dt) override;
     void SyncTransforms();
@@ -137,6 +141,7 @@ private:
     std::unique_ptr<Listener> listener_;  // before the world, so it outlives it
     std::unique_ptr<b2World> world_;
     b2Body* ground_ = nullptr;
+    void MakeWorld(const b2World* settingsOf);  // null: the default settings
     uint32_t matrix_[32];  // bit b of matrix_[a]: layers a and b collide
 
     std::vector<Rigidbody2D*> bodies_;  // every live body, parents before children

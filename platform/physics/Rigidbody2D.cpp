@@ -58,7 +58,7 @@ void Rigidbody2D::CreateBody() {
     def.fixedRotation = config_.freezeRotation;
     def.enabled = enabled() && config_.simulated;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    rt.body = w.world().CreateBody(&def);
+    rt.body = w.NewBody(def);
     rt.lastPosition = pose.position;
     rt.lastAngle = pose.angle;
     rt.depth = physics::Depth(gameObject());
