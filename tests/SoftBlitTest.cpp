@@ -359,6 +359,8 @@ TEST(SoftBlitTest, DrawsIntoAWindowsSurfaceAfterAResize) {
             SDL_SetTextureBlendMode(tex[i], SDL_BLENDMODE_BLEND);
             if (i == 0) SDL_RenderCopyF(renderers[i], tex[i], &src, &dst);
             else taken = SoftBlit::Copy(renderers[i], tex[i], src, dst, 255, 255, 255, 255, SDL_BLENDMODE_BLEND);
+            // Declined (an SDL that rounds otherwise), the copy is SDL's, as every caller does.
+            if (i == 1 && !taken) SDL_RenderCopyF(renderers[i], tex[i], &src, &dst);
             frames[i].resize(static_cast<size_t>(size + 100) * size);
             ASSERT_EQ(SDL_RenderReadPixels(renderers[i], nullptr, SDL_PIXELFORMAT_ARGB8888, frames[i].data(), (size + 100) * 4), 0);
         }
