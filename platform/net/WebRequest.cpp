@@ -27,23 +27,20 @@ struct WebRequest::Transfer {
 };
 
 namespace {
+// Every curl function the game calls, by its name without "curl_": one list for the table
+// and for binding it.
+#define ZUMBORA_CURL_FUNCTIONS(X)                                                                       \
+    X(global_init) X(multi_init) X(multi_add_handle) X(multi_remove_handle) X(multi_perform)          \
+    X(multi_info_read) X(easy_init) X(easy_setopt) X(easy_getinfo) X(easy_cleanup) X(easy_strerror)   \
+    X(easy_escape) X(free)
+
 // libcurl and the 25 libraries it needs are loaded at the first transfer instead of at the
 // start: mapping and binding them cost the first frame about 8 ms, and most sessions never
 // need them before the first frame is shown.
 struct Curl {
-    decltype(&curl_global_init) global_init;
-    decltype(&curl_multi_init) multi_init;
-    decltype(&curl_multi_add_handle) multi_add_handle;
-    decltype(&curl_multi_remove_handle) multi_remove_handle;
-    decltype(&curl_multi_perform) multi_perform;
-    decltype(&curl_multi_info_read) multi_info_read;
-    decltype(&curl_easy_init) easy_init;
-    decltype(&curl_easy_setopt) easy_setopt;
-    decltype(&curl_easy_getinfo) easy_getinfo;
-    decltype(&curl_easy_cleanup) easy_cleanup;
-    decltype(&curl_easy_strerror) easy_strerror;
-    decltype(&curl_easy_escape) easy_escape;
-    decltype(&curl_free) free;
+#define ZUMBORA_CURL_FIELD(name) decltype(&curl_##name) name;
+    ZUMBORA_CURL_FUNCTIONS(ZUMBORA_CURL_FIELD)
+#undef ZUMBORA_CURL_FIELD
 };
 
 // The loaded library, or null (logged once) when it cannot be loaded.
@@ -60,19 +57,9 @@ const Curl* Api() {
             fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
             all = all && fn;
         };
-        bind(c.global_init, "curl_global_init");
-        bind(c.multi_init, "curl_multi_init");
-        bind(c.multi_add_handle, "curl_multi_add_handle");
-        bind(c.multi_remove_handle, "curl_multi_remove_handle");
-        bind(c.multi_perform, "curl_multi_perform");
-        bind(c.multi_info_read, "curl_multi_info_read");
-        bind(c.easy_init, "curl_easy_init");
-        bind(c.easy_setopt, "curl_easy_setopt");
-        bind(c.easy_getinfo, "curl_easy_getinfo");
-        bind(c.easy_cleanup, "curl_easy_cleanup");
-        bind(c.easy_strerror, "curl_easy_strerror");
-        bind(c.easy_escape, "curl_easy_escape");
-        bind(c.free, "curl_free");
+#define ZUMBORA_CURL_BIND(name) bind(c.name, "curl_" #name);
+        ZUMBORA_CURL_FUNCTIONS(ZUMBORA_CURL_BIND)
+#undef ZUMBORA_CURL_BIND
         if (!all) {
             Log::Error("web requests: libcurl.so.4 lacks a function this game calls; none will be made");
             return nullptr;
