@@ -112,6 +112,7 @@ b2Body* PhysicsWorld::NewBody(const b2BodyDef& def) {
         MakeWorld(world_.get());
     return world_->CreateBody(&def);
 }
+
 int PhysicsWorld::BodyCount() const { return world_->GetBodyCount(); }
 int PhysicsWorld::JointCount() const { return world_->GetJointCount(); }
 

@@ -22,8 +22,8 @@ Color Image::ColorAt(int x, int y) const {
 }
 
 namespace {
-// Without a GPU, Mesa runs OpenGL on the CPU through LLVM: for our 2D drawing that costs about four
-// times the CPU of SDL's own software renderer and about 90 MB more memory (LLVM's code, the
+// Without a GPU, Mesa runs OpenGL on the CPU through LLVM: for our 2D drawing that cost about six
+// times the CPU of SDL's own software renderer and about 50 MB more memory (LLVM's code, the
 // driver, its shaders). Linux has no GPU to use when there is no render node, or when Mesa is
 // told to draw in software.
 bool NoGpuToUse() {
@@ -54,7 +54,6 @@ std::unique_ptr<RenderTarget> RenderTarget::OpenWindow(const WindowOptions& o, s
         Log::Info("render: no GPU to draw with (no render node, or software GL asked for); drawing in software");
         software = true;
     }
-    if (software) PresentSoftwareDirectly();
     t->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!t->window_) {
@@ -62,13 +61,17 @@ std::unique_ptr<RenderTarget> RenderTarget::OpenWindow(const WindowOptions& o, s
         return nullptr;
     }
     const Uint32 flags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    if (!software) t->renderer_ = SDL_CreateRenderer(t->window_, -1, flags);
-    if (!t->renderer_ && !software) {
-        Log::Error(std::string("render: no accelerated renderer (") + SDL_GetError() + "); drawing in software");
-        PresentSoftwareDirectly();
-        software = true;
+    if (!software) {
+        t->renderer_ = SDL_CreateRenderer(t->window_, -1, flags);
+        if (!t->renderer_) {
+            Log::Error(std::string("render: no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+            software = true;
+        }
     }
-    if (software) t->renderer_ = SDL_CreateRenderer(t->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (software) {
+        PresentSoftwareDirectly();  // read when the window's surface is first made, below
+        t->renderer_ = SDL_CreateRenderer(t->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!t->renderer_) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return nullptr;

@@ -197,6 +197,12 @@ std::vector<InkRegion> FindInk(SDL_Surface* s, int tile = kInkTile) {
     return closed;
 }
 
+// The regions are one opaque rectangle over the whole w x h picture.
+bool AllOpaque(const std::vector<InkRegion>& regions, int w, int h) {
+    return regions.size() == 1 && regions[0].opaque && regions[0].x1 - regions[0].x0 == w &&
+           regions[0].y1 - regions[0].y0 == h;
+}
+
 unsigned gScreenFormat = 0;
 unsigned long long gFrame = 1;
 
@@ -256,8 +262,7 @@ void Texture::Decode(bool logErrors) {
         height_ = pixels_->h;
         if (placeholder_) density_ = 1;
         regions_ = FindInk(pixels_);
-        opaque_ = regions_.size() == 1 && regions_[0].opaque && regions_[0].x1 - regions_[0].x0 == width_ &&
-                  regions_[0].y1 - regions_[0].y0 == height_;
+        opaque_ = AllOpaque(regions_, width_, height_);
     }
 }
 
@@ -377,8 +382,7 @@ SDL_Texture* Texture::CopyFromArtCache(SDL_Renderer* renderer, const ArtKey& key
     }
     if (!s) return nullptr;
     std::vector<InkRegion> regions = FindInk(s, kInkTileDrawnSize);
-    const bool opaque = regions.size() == 1 && regions[0].opaque && regions[0].x1 - regions[0].x0 == w &&
-                        regions[0].y1 - regions[0].y0 == h;
+    const bool opaque = AllOpaque(regions, w, h);
     SDL_Texture* t = Upload(renderer, s, opaque);
     SDL_FreeSurface(s);
     if (!t) return nullptr;

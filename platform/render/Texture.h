@@ -110,9 +110,9 @@ private:
     bool keepNative_ = false;
     bool uploadAsDecoded_ = false;  // the upload only lives to be resampled once
     unsigned long long uses_ = 0;
-    unsigned long long drawnFrame_ = 0;
+    unsigned long long drawnFrame_ = 0;  // TextureCache's frame count when last drawn (or made)
     int steadyDraws_ = 0;  // draws in a row from one copy of a large picture
-    static constexpr int kSteadyDraws = 300;  // TextureCache's frame count when last drawn (or made)
+    static constexpr int kSteadyDraws = 300;
 };
 
 namespace TextureCache {
