@@ -78,17 +78,25 @@ inline Px FillOver(Px d, const Mods& m) {
     return Narrow(m.lanes + Mul255(m.inverse, Wide(d))) & 0x00FFFFFFu;
 }
 
+// `four(s, d)` along a row of `n` pixels; the last ones through a local four, so that nothing
+// past the row is read or written.
+template <class FourFn>
+inline void InFours(const uint32_t* s, uint32_t* d, int n, FourFn four) {
+    int x = 0;
+    for (; x + kLanes <= n; x += kLanes) four(s + x, d + x);
+    if (x == n) return;
+    uint32_t sb[kLanes] = {}, db[kLanes] = {};
+    const size_t bytes = static_cast<size_t>(n - x) * 4;
+    std::memcpy(sb, s + x, bytes);
+    std::memcpy(db, d + x, bytes);
+    four(sb, db);
+    std::memcpy(d + x, db, bytes);
+}
+
 void FillRows(uint8_t* dst, int pitch, int w, int h, const Mods& m) {
     for (int y = 0; y < h; ++y, dst += pitch) {
         auto* d = reinterpret_cast<uint32_t*>(dst);
-        int x = 0;
-        for (; x + kLanes <= w; x += kLanes) Store(d + x, FillOver(Load(d + x), m));
-        if (x == w) continue;
-        uint32_t db[kLanes] = {};
-        const size_t bytes = static_cast<size_t>(w - x) * 4;
-        std::memcpy(db, d + x, bytes);
-        Store(db, FillOver(Load(db), m));
-        std::memcpy(d + x, db, bytes);
+        InFours(d, d, w, [&](const uint32_t*, uint32_t* d4) { Store(d4, FillOver(Load(d4), m)); });
     }
 }
 
@@ -113,16 +121,7 @@ inline void Four(const uint32_t* s, uint32_t* d, const Mods& m) {
 
 template <Kind K>
 inline void RowOf(const uint32_t* s, uint32_t* d, int n, const Mods& m) {
-    int x = 0;
-    for (; x + kLanes <= n; x += kLanes) Four<K>(s + x, d + x, m);
-    if (x == n) return;
-    // The last pixels through a local four, so that nothing past the row is read or written.
-    uint32_t sb[kLanes] = {}, db[kLanes] = {};
-    const size_t bytes = static_cast<size_t>(n - x) * 4;
-    std::memcpy(sb, s + x, bytes);
-    std::memcpy(db, d + x, bytes);
-    Four<K>(sb, db, m);
-    std::memcpy(d + x, db, bytes);
+    InFours(s, d, n, [&](const uint32_t* s4, uint32_t* d4) { Four<K>(s4, d4, m); });
 }
 
 // Rows a few apart are pages apart, where the CPU's own prefetching does not reach: the start
@@ -438,22 +437,13 @@ bool Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, con
     SDL_Surface* out = t.out;
     const SDL_Rect& viewport = t.viewport;
 
-    // SDL_BlitSurface's clipping of a source that lies within its texture.
-    int sx = src.x, sy = src.y, w = src.w, h = src.h;
-    int x = static_cast<int>(dst.x) + viewport.x, y = static_cast<int>(dst.y) + viewport.y;
-    if (const int over = clip.x - x; over > 0) {
-        w -= over;
-        x += over;
-        sx += over;
-    }
-    if (const int over = x + w - clip.x - clip.w; over > 0) w -= over;
-    if (const int over = clip.y - y; over > 0) {
-        h -= over;
-        y += over;
-        sy += over;
-    }
-    if (const int over = y + h - clip.y - clip.h; over > 0) h -= over;
-    if (w <= 0 || h <= 0) return true;
+    // SDL_BlitSurface's clipping of a source that lies within its texture: the part of the
+    // destination inside the clip, and the source moved by what was cut off on the left and top.
+    const SDL_Rect box{static_cast<int>(dst.x) + viewport.x, static_cast<int>(dst.y) + viewport.y, src.w, src.h};
+    SDL_Rect part;
+    if (!SDL_IntersectRect(&box, &clip, &part)) return true;
+    const int sx = src.x + part.x - box.x, sy = src.y + part.y - box.y, w = part.w, h = part.h;
+    const int x = part.x, y = part.y;
 
     SDL_RenderFlush(renderer);  // what SDL has queued lands first
     void* pixels = nullptr;
