@@ -124,23 +124,24 @@ inline void RowOf(const uint32_t* s, uint32_t* d, int n, const Mods& m) {
     InFours(s, d, n, [&](const uint32_t* s4, uint32_t* d4) { Four<K>(s4, d4, m); });
 }
 
-// Rows a few apart are pages apart, where the CPU's own prefetching does not reach: the start
-// of each row is asked for this many rows ahead of the one drawn.
+// Rows a few apart are pages apart, where the CPU's own prefetching does not reach: each row
+// is asked for, all its width, this many rows ahead of the one drawn.
 constexpr int kAhead = 8;
 
-inline void Prefetch(const uint8_t* src, uint8_t* dst) {
-    __builtin_prefetch(src);
-    __builtin_prefetch(src + 64);
-    __builtin_prefetch(dst, 1);
-    __builtin_prefetch(dst + 64, 1);
+inline void Prefetch(const uint8_t* src, uint8_t* dst, int bytes) {
+    for (int i = 0; i < bytes; i += 64) {
+        __builtin_prefetch(src + i);
+        __builtin_prefetch(dst + i, 1);
+    }
 }
 
 void Rows(Kind k, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h, const Mods& m) {
-    for (int y = 0; y < h && y < kAhead; ++y) Prefetch(src + y * srcPitch, dst + y * dstPitch);
+    const int bytes = w * 4;
+    for (int y = 0; y < h && y < kAhead; ++y) Prefetch(src + y * srcPitch, dst + y * dstPitch, bytes);
     for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
         const auto* s = reinterpret_cast<const uint32_t*>(src);
         auto* d = reinterpret_cast<uint32_t*>(dst);
-        if (y + kAhead < h) Prefetch(src + kAhead * srcPitch, dst + kAhead * dstPitch);
+        if (y + kAhead < h) Prefetch(src + kAhead * srcPitch, dst + kAhead * dstPitch, bytes);
         switch (k) {
             case kRows: std::memcpy(d, s, static_cast<size_t>(w) * 4); break;
             case kMask: RowOf<kMask>(s, d, w, m); break;
