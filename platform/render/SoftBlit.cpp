@@ -156,8 +156,10 @@ void Rows(Kind k, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, 
 // their rows, the rest blended as Rows blends them. `from` is the source's pixel (sx, sy).
 void InkRows(const SoftBlit::Ink& ink, const uint8_t* from, int srcPitch, int sx, int sy, uint8_t* dst, int dstPitch,
              int w, int h, const Mods& m) {
+    const int bytes = w * 4;
+    for (int y = 0; y < h && y < kAhead; ++y) Prefetch(from + y * srcPitch, dst + y * dstPitch, bytes);
     for (int y = 0; y < h; ++y, from += srcPitch, dst += dstPitch) {
-        if (y + kAhead < h) Prefetch(from + kAhead * srcPitch, dst + kAhead * dstPitch);
+        if (y + kAhead < h) Prefetch(from + kAhead * srcPitch, dst + kAhead * dstPitch, bytes);
         const int row = sy + y;
         for (int i = ink.rowStart[row]; i < ink.rowStart[row + 1]; ++i) {
             const SoftBlit::Ink::Run& run = ink.runs[i];
