@@ -100,6 +100,22 @@ SDL_Surface* RandomPicture(Uint32 format, int w, int h, unsigned seed) {
     return s;
 }
 
+// The comparisons below, run with four and with eight pixels a vector (where the CPU has the
+// eight), each width put back as it was.
+class SoftBlitWidthTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam() && !SoftBlit::CanDrawWide()) GTEST_SKIP() << "this CPU takes four pixels a vector only";
+        before_ = SoftBlit::DrawWide(GetParam());
+    }
+    void TearDown() override { SoftBlit::DrawWide(before_); }
+
+private:
+    bool before_ = false;
+};
+INSTANTIATE_TEST_SUITE_P(Widths, SoftBlitWidthTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Eight" : "Four"; });
+
 TEST(SoftBlitTest, StreamingTexturePixelsAreTheTexturesOwn) {
     // The copies read a texture through the pointer SDL_LockTexture hands back: it must be the
     // texture's own pixels, not a copy made for the lock.
@@ -124,7 +140,7 @@ TEST(SoftBlitTest, StreamingTexturePixelsAreTheTexturesOwn) {
     SDL_DestroyTexture(t);
 }
 
-TEST(SoftBlitTest, BlendsEveryAlphaColourAndScreenValueAsSdl) {
+TEST_P(SoftBlitWidthTest, BlendsEveryAlphaColourAndScreenValueAsSdl) {
     // Every source alpha, every source channel value over every screen value: a 256x256
     // picture per alpha, x the source's channels and y the screen's.
     Screens s;
@@ -155,7 +171,7 @@ TEST(SoftBlitTest, BlendsEveryAlphaColourAndScreenValueAsSdl) {
     SDL_FreeSurface(pic);
 }
 
-TEST(SoftBlitTest, CopiesAsSdlForEveryFormatBlendModsAndPlacement) {
+TEST_P(SoftBlitWidthTest, CopiesAsSdlForEveryFormatBlendModsAndPlacement) {
     struct Look {
         const char* name;
         Uint32 format;
@@ -212,7 +228,7 @@ TEST(SoftBlitTest, CopiesAsSdlForEveryFormatBlendModsAndPlacement) {
     }
 }
 
-TEST(SoftBlitTest, FillsAsSdl) {
+TEST_P(SoftBlitWidthTest, FillsAsSdl) {
     struct Case {
         const char* name;
         SDL_FRect rect;
