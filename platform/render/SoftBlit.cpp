@@ -76,6 +76,60 @@ void FillRows(uint8_t* dst, int pitch, int w, int h, uint8_t r, uint8_t g, uint8
     Lanes4::FillRows(dst, pitch, w, h, r, g, b, a);
 }
 
+void InkRows(const SoftBlit::Ink& ink, const uint8_t* from, int srcPitch, int sx, int sy, uint8_t* dst, int dstPitch,
+             int w, int h, Uint32 format, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+#if SOFTBLIT_WIDE
+    if (gWide) return Lanes8::InkRows(ink, from, srcPitch, sx, sy, dst, dstPitch, w, h, format, r, g, b, a);
+#endif
+    Lanes4::InkRows(ink, from, srcPitch, sx, sy, dst, dstPitch, w, h, format, r, g, b, a);
+}
+
+// Runs shorter than these are not worth a run of their own: short opaque stretches and short
+// clear gaps are blended with the partly see-through pixels around them.
+constexpr int kShortOpaque = 8;
+constexpr int kShortGap = 8;
+
+// Blended runs are widened to whole vectors (of the widest kernel, so of every one) where the
+// row has room between its other runs: the last pixels of a row otherwise go through a local
+// vector (blending is per pixel, so the clear or opaque pixels taken in come out as they
+// would alone).
+constexpr int kWidestLanes = 8;
+void WidenToVectors(SoftBlit::Ink::Run* runs, int n, int w) {
+    for (int i = 0; i < n; ++i) {
+        SoftBlit::Ink::Run& r = runs[i];
+        const int len = r.x1 - r.x0, want = (len + kWidestLanes - 1) / kWidestLanes * kWidestLanes;
+        if (r.opaque || want == len) continue;
+        const int right = i + 1 < n ? runs[i + 1].x0 : w, left = i > 0 ? runs[i - 1].x1 : 0;
+        if (r.x0 + want <= right) r.x1 = r.x0 + want;
+        else if (r.x1 - want >= left) r.x0 = r.x1 - want;
+    }
+}
+
+void InkOfRow(const uint32_t* p, int w, std::vector<SoftBlit::Ink::Run>& out) {
+    const size_t first = out.size();
+    auto alphaClass = [&](int x) { return (p[x] >> 24) == 0 ? 0 : (p[x] >> 24) == 255 ? 1 : 2; };
+    bool open = false;  // the last run in `out` may still grow (a blended one)
+    for (int x = 0; x < w;) {
+        const int c = alphaClass(x);
+        int end = x + 1;
+        while (end < w && alphaClass(end) == c) ++end;
+        const int len = end - x;
+        if (c == 0 && (len >= kShortGap || end == w || !open)) {
+            open = false;
+        } else if (c == 1 && len >= kShortOpaque) {
+            out.push_back({x, end, true});
+            open = false;
+        } else if (open) {
+            out.back().x1 = end;
+        } else {
+            out.push_back({x, end, false});
+            open = true;
+        }
+        x = end;
+    }
+    WidenToVectors(out.data() + first, static_cast<int>(out.size() - first), w);
+}
+
 // Whether blended fills are SDL's to the bit: rectangles filled by a software renderer of
 // SDL's and here, over random pixels.
 bool FillMatchesSdl() {
@@ -330,8 +384,31 @@ void Forget(SDL_Renderer* renderer) {
     std::erase_if(Screens(), [&](const Screen& s) { return s.renderer == renderer; });
 }
 
+Ink InkOf(SDL_Texture* texture) {
+    Ink ink;
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (!texture || SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        format != SDL_PIXELFORMAT_ARGB8888)
+        return ink;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return ink;
+    ink.w = w;
+    ink.h = h;
+    ink.rowStart.reserve(static_cast<size_t>(h) + 1);
+    for (int y = 0; y < h; ++y) {
+        ink.rowStart.push_back(static_cast<int>(ink.runs.size()));
+        InkOfRow(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitch), w,
+                 ink.runs);
+    }
+    ink.rowStart.push_back(static_cast<int>(ink.runs.size()));
+    SDL_UnlockTexture(texture);
+    return ink;
+}
+
 bool Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, uint8_t r,
-          uint8_t g, uint8_t b, uint8_t a, int blend) {
+          uint8_t g, uint8_t b, uint8_t a, int blend, const Ink* ink) {
     Target t;
     if (!texture || !TargetOf(renderer, t)) return false;
     Uint32 format = 0;
@@ -364,7 +441,9 @@ bool Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, con
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
     const auto* from = static_cast<const uint8_t*>(pixels) + static_cast<size_t>(sy) * pitch + static_cast<size_t>(sx) * 4;
     auto* to = static_cast<uint8_t*>(out->pixels) + static_cast<size_t>(y) * out->pitch + static_cast<size_t>(x) * 4;
-    Rows(kind, from, pitch, to, out->pitch, w, h, format, r, g, b, a);
+    if (kind == kPixelAlpha && ink && ink->w == tw && ink->h == th && !ink->Empty())
+        InkRows(*ink, from, pitch, sx, sy, to, out->pitch, w, h, format, r, g, b, a);
+    else Rows(kind, from, pitch, to, out->pitch, w, h, format, r, g, b, a);
     SDL_UnlockTexture(texture);
     return true;
 }

@@ -160,6 +160,27 @@ Mods MakeFill(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     return m;
 }
 
+// A plain blended copy (kPixelAlpha) run by run: clear pixels are not read, opaque runs are
+// their rows, the rest blended as Rows blends them. `from` is the source's pixel (sx, sy).
+void InkRowsWith(const SoftBlit::Ink& ink, const uint8_t* from, int srcPitch, int sx, int sy, uint8_t* dst, int dstPitch,
+             int w, int h, const Mods& m) {
+    const int bytes = w * 4;
+    for (int y = 0; y < h && y < kAhead; ++y) Prefetch(from + y * srcPitch, dst + y * dstPitch, bytes);
+    for (int y = 0; y < h; ++y, from += srcPitch, dst += dstPitch) {
+        if (y + kAhead < h) Prefetch(from + kAhead * srcPitch, dst + kAhead * dstPitch, bytes);
+        const int row = sy + y;
+        for (int i = ink.rowStart[row]; i < ink.rowStart[row + 1]; ++i) {
+            const SoftBlit::Ink::Run& run = ink.runs[i];
+            const int x0 = std::max(run.x0, sx), x1 = std::min(run.x1, sx + w);
+            if (x1 <= x0) continue;
+            const auto* s = reinterpret_cast<const uint32_t*>(from) + (x0 - sx);
+            auto* d = reinterpret_cast<uint32_t*>(dst) + (x0 - sx);
+            if (run.opaque) std::memcpy(d, s, static_cast<size_t>(x1 - x0) * 4);
+            else RowOf<kPixelAlpha>(s, d, x1 - x0, m);
+        }
+    }
+}
+
 void Rows(Kind k, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h, Uint32 format, uint8_t r,
           uint8_t g, uint8_t b, uint8_t a) {
     RowsWith(k, src, srcPitch, dst, dstPitch, w, h, MakeMods(format, r, g, b, a));
@@ -167,4 +188,9 @@ void Rows(Kind k, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, 
 
 void FillRows(uint8_t* dst, int pitch, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     FillRowsWith(dst, pitch, w, h, MakeFill(r, g, b, a));
+}
+
+void InkRows(const SoftBlit::Ink& ink, const uint8_t* from, int srcPitch, int sx, int sy, uint8_t* dst, int dstPitch,
+             int w, int h, Uint32 format, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    InkRowsWith(ink, from, srcPitch, sx, sy, dst, dstPitch, w, h, MakeMods(format, r, g, b, a));
 }
