@@ -16,14 +16,15 @@ struct Screens : SoftScreens {
     static constexpr int W = 300, H = 200;
     Screens() : SoftScreens(W, H) { Fill(12345); }
     // Draws on both; true when our copy took it.
-    bool Copy(std::pair<SDL_Texture*, SDL_Texture*> t, SDL_Rect src, SDL_FRect dst, Mods m, SDL_BlendMode blend) {
+    bool Copy(std::pair<SDL_Texture*, SDL_Texture*> t, SDL_Rect src, SDL_FRect dst, Mods m, SDL_BlendMode blend,
+              const SoftBlit::Ink* ink = nullptr) {
         for (SDL_Texture* tex : {t.first, t.second}) {
             SDL_SetTextureColorMod(tex, m.r, m.g, m.b);
             SDL_SetTextureAlphaMod(tex, m.a);
             SDL_SetTextureBlendMode(tex, blend);
         }
         SDL_RenderCopyF(sdl, t.first, &src, &dst);
-        const bool taken = SoftBlit::Copy(mine, t.second, src, dst, m.r, m.g, m.b, m.a, blend);
+        const bool taken = SoftBlit::Copy(mine, t.second, src, dst, m.r, m.g, m.b, m.a, blend, ink);
         if (!taken) SDL_RenderCopyF(mine, t.second, &src, &dst);
         SDL_RenderFlush(sdl);
         SDL_RenderFlush(mine);
@@ -140,6 +141,52 @@ TEST(SoftBlitTest, CopiesAsSdlForEveryFormatBlendModsAndPlacement) {
             }
             EXPECT_EQ(s.Difference(), "") << look.name << ", " << p.name;
         }
+    }
+}
+
+// Clear, opaque and see-through stretches `run` pixels long, moved along from row to row, with
+// a lone pixel of another kind here and there.
+SDL_Surface* PictureInRuns(int w, int h, unsigned seed, int run) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::mt19937 rng(seed);
+    auto* p = static_cast<Uint32*>(s->pixels);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Uint32 v = rng();
+            const int kind = v % 13 == 0 ? static_cast<int>(v >> 30) : (x / run + y) % 3;
+            const Uint32 alpha = kind == 0 ? 0 : kind == 1 ? 255 : 1 + (v >> 8) % 254;
+            p[y * w + x] = (v & 0x00FFFFFFu) | alpha << 24;
+        }
+    return s;
+}
+
+TEST(SoftBlitTest, CopiesGivenTheInkAreSdlsToo) {
+    // Clear gaps and opaque stretches shorter and longer than a run of their own, cut by
+    // the source part and the screen's edges; tinted copies go the usual way.
+    const int runs[] = {3, 9, 40};
+    const SDL_Rect parts[] = {{0, 0, 70, 50}, {13, 7, 45, 30}, {69, 0, 1, 50}};
+    const SDL_FPoint at[] = {{10, 20}, {-31, -5}, {263, 170}};
+    const Mods looks[] = {{}, {250, 200, 40, 255}, {255, 255, 255, 90}};
+    Screens s;
+    unsigned seed = 100;
+    for (int run : runs) {
+        SDL_Surface* pic = PictureInRuns(70, 50, seed++, run);
+        auto t = s.Texture(pic);
+        SDL_FreeSurface(pic);
+        const SoftBlit::Ink ink = SoftBlit::InkOf(t.second);
+        ASSERT_EQ(ink.h, 50);
+        for (const SDL_Rect& src : parts)
+            for (const SDL_FPoint& p : at)
+                for (const Mods& m : looks) {
+                    s.Fill(seed++);
+                    const SDL_FRect dst{p.x, p.y, static_cast<float>(src.w), static_cast<float>(src.h)};
+                    const bool taken = s.Copy(t, src, dst, m, SDL_BLENDMODE_BLEND, &ink);
+                    if (kMustTake) {
+                        EXPECT_TRUE(taken);
+                    }
+                    EXPECT_EQ(s.Difference(), "") << "runs of " << run << ", part at " << src.x << "," << src.y
+                                                  << " to " << p.x << "," << p.y << ", alpha mod " << int(m.a);
+                }
     }
 }
 

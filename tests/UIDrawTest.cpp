@@ -119,6 +119,98 @@ TEST_F(UIDraw, LabelDrawsInsideItsRectangle) {
     EXPECT_EQ(UITextCache::Size(), cached + 1);
 }
 
+// Rendered text is kept by what decides its pixels: a label drawn once and then changed
+// in any one of them must show what it shows drawn afresh (a language switch changes
+// the text and the font file).
+TEST_F(UIDraw, ALabelChangedInAnyWayThatShowsNeverKeepsItsOldPixels) {
+    const struct {
+        const char* what;
+        void (*change)(GameObject&);
+    } cases[] = {
+        {"text", [](GameObject& g) { g.GetComponent<UIText>()->SetText("Bananas 26.98% of them, so far"); }},
+        {"font file", [](GameObject& g) { g.GetComponent<UIText>()->SetFont("Fonts/DejaVuSans.ttf"); }},
+        {"size", [](GameObject& g) { g.GetComponent<UIText>()->fontSize = 29; }},
+        {"outline", [](GameObject& g) { g.GetComponent<UIText>()->outlineWidth = 3; }},
+        {"wrapping width", [](GameObject& g) { g.GetComponent<UIRect>()->sizeDelta.x = 150; }},
+        {"no wrapping", [](GameObject& g) { g.GetComponent<UIText>()->wrap = false; }},
+        {"alignment", [](GameObject& g) { g.GetComponent<UIText>()->align = TextAlign::Right; }},
+        {"line spacing", [](GameObject& g) { g.GetComponent<UIText>()->lineSpacing = 1.3f; }},
+    };
+    const char* label = R"([{"name": "L", "components": [{"type": "UIRect", "size": [220, 180]},
+        {"type": "UIText", "text": "Bananas 26.99% of them, so far", "font": "Fonts/DejaVuSans-Bold.ttf",
+         "fontSize": 30, "outlineWidth": 2, "outlineColor": "#FF0000", "align": "Left"}]}])";
+    // The label alone on the screen, over an empty cache.
+    auto fresh = [&] {
+        UITextCache::ReleaseTextures(out.target->native());
+        Engine::Reset();
+        SetUp();
+        return Screen(label)->FindChild("L");
+    };
+    fresh();
+    out.Draw();
+    const std::vector<uint32_t> unchanged = out.image.argb;
+    for (const auto& c : cases) {
+        GameObject* g = fresh();
+        out.Draw();
+        c.change(*g);
+        out.Draw();
+        const std::vector<uint32_t> changed = out.image.argb;
+
+        c.change(*fresh());
+        out.Draw();
+        EXPECT_TRUE(out.image.argb != unchanged) << c.what << " changes nothing the test can see";
+        EXPECT_TRUE(changed == out.image.argb) << c.what;
+    }
+}
+
+// A counter's values come back (a run's percentage cycles through its decimals): each is
+// rendered once while the cache holds it, the cache stays within its budget however many
+// values pass, and what one frame draws is kept even beyond the budget.
+TEST_F(UIDraw, ACounterRendersEachValueOnceAndTheCacheStaysWithinItsBudget) {
+    SDL_Renderer* renderer = out.target->native();
+    UITextCache::ReleaseTextures(renderer);
+    GameObject* root = Screen(R"([{"name": "N", "components": [{"type": "UIRect", "size": [400, 200]},
+        {"type": "UIText", "text": ".00", "fontSize": 30, "outlineWidth": 1}]}])");
+    auto* counter = root->FindChild("N")->GetComponent<UIText>();
+    auto show = [&](int value) {
+        counter->SetText("." + std::to_string(value / 10) + std::to_string(value % 10));
+        out.Draw();
+    };
+    show(0);
+    const std::vector<uint32_t> first = out.image.argb;
+    for (int v = 0; v < 100; ++v) show(v);
+    EXPECT_EQ(UITextCache::Size(), 100u);
+    for (int round = 0; round < 3; ++round)
+        for (int v = 0; v < 100; v += 7) show(v);
+    EXPECT_EQ(UITextCache::Size(), 100u) << "values shown again were kept, not made again";
+
+    counter->fontSize = 150;  // ~50 KB a value: the budget holds about forty
+    for (int v = 0; v < 100; ++v) {
+        show(v);
+        ASSERT_LE(UITextCache::Bytes(), UITextCache::kBudgetBytes) << "at value " << v;
+    }
+    EXPECT_LT(UITextCache::Size(), 100u);
+    counter->fontSize = 30;
+    show(0);
+    EXPECT_TRUE(out.image.argb == first) << "a value made again after it was dropped";
+
+    // Twelve large labels in one frame, more than the budget: all stay while they are drawn.
+    std::string big = "[";
+    for (int i = 0; i < 12; ++i)
+        big += std::string(i ? "," : "") + R"({"name": "B)" + std::to_string(i) +
+               R"(", "components": [{"type": "UIRect", "size": [400, 200]}, {"type": "UIText", "text": "Big )" +
+               std::to_string(i) + R"(", "fontSize": 150, "outlineWidth": 3, "wrap": false}]})";
+    Engine::Reset();
+    SetUp();
+    Screen(big + "]");
+    out.Draw();
+    const size_t drawn = UITextCache::Size();
+    ASSERT_GT(UITextCache::Bytes(), UITextCache::kBudgetBytes);
+    out.Draw();
+    EXPECT_EQ(UITextCache::Size(), drawn);
+    EXPECT_GE(drawn, 12u);
+}
+
 TEST_F(UIDraw, VietnameseGlyphsHaveTheirMarks) {
     // The same letter bare, with marks above (ế) and above and below (ệ): a font
     // without the glyphs would draw the same box for both.

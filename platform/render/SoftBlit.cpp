@@ -124,23 +124,24 @@ inline void RowOf(const uint32_t* s, uint32_t* d, int n, const Mods& m) {
     InFours(s, d, n, [&](const uint32_t* s4, uint32_t* d4) { Four<K>(s4, d4, m); });
 }
 
-// Rows a few apart are pages apart, where the CPU's own prefetching does not reach: the start
-// of each row is asked for this many rows ahead of the one drawn.
+// Rows a few apart are pages apart, where the CPU's own prefetching does not reach: each row
+// is asked for, all its width, this many rows ahead of the one drawn.
 constexpr int kAhead = 8;
 
-inline void Prefetch(const uint8_t* src, uint8_t* dst) {
-    __builtin_prefetch(src);
-    __builtin_prefetch(src + 64);
-    __builtin_prefetch(dst, 1);
-    __builtin_prefetch(dst + 64, 1);
+inline void Prefetch(const uint8_t* src, uint8_t* dst, int bytes) {
+    for (int i = 0; i < bytes; i += 64) {
+        __builtin_prefetch(src + i);
+        __builtin_prefetch(dst + i, 1);
+    }
 }
 
 void Rows(Kind k, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h, const Mods& m) {
-    for (int y = 0; y < h && y < kAhead; ++y) Prefetch(src + y * srcPitch, dst + y * dstPitch);
+    const int bytes = w * 4;
+    for (int y = 0; y < h && y < kAhead; ++y) Prefetch(src + y * srcPitch, dst + y * dstPitch, bytes);
     for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
         const auto* s = reinterpret_cast<const uint32_t*>(src);
         auto* d = reinterpret_cast<uint32_t*>(dst);
-        if (y + kAhead < h) Prefetch(src + kAhead * srcPitch, dst + kAhead * dstPitch);
+        if (y + kAhead < h) Prefetch(src + kAhead * srcPitch, dst + kAhead * dstPitch, bytes);
         switch (k) {
             case kRows: std::memcpy(d, s, static_cast<size_t>(w) * 4); break;
             case kMask: RowOf<kMask>(s, d, w, m); break;
@@ -149,6 +150,71 @@ void Rows(Kind k, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, 
             default: break;
         }
     }
+}
+
+// A plain blended copy (kPixelAlpha) run by run: clear pixels are not read, opaque runs are
+// their rows, the rest blended as Rows blends them. `from` is the source's pixel (sx, sy).
+void InkRows(const SoftBlit::Ink& ink, const uint8_t* from, int srcPitch, int sx, int sy, uint8_t* dst, int dstPitch,
+             int w, int h, const Mods& m) {
+    const int bytes = w * 4;
+    for (int y = 0; y < h && y < kAhead; ++y) Prefetch(from + y * srcPitch, dst + y * dstPitch, bytes);
+    for (int y = 0; y < h; ++y, from += srcPitch, dst += dstPitch) {
+        if (y + kAhead < h) Prefetch(from + kAhead * srcPitch, dst + kAhead * dstPitch, bytes);
+        const int row = sy + y;
+        for (int i = ink.rowStart[row]; i < ink.rowStart[row + 1]; ++i) {
+            const SoftBlit::Ink::Run& run = ink.runs[i];
+            const int x0 = std::max(run.x0, sx), x1 = std::min(run.x1, sx + w);
+            if (x1 <= x0) continue;
+            const auto* s = reinterpret_cast<const uint32_t*>(from) + (x0 - sx);
+            auto* d = reinterpret_cast<uint32_t*>(dst) + (x0 - sx);
+            if (run.opaque) std::memcpy(d, s, static_cast<size_t>(x1 - x0) * 4);
+            else RowOf<kPixelAlpha>(s, d, x1 - x0, m);
+        }
+    }
+}
+
+// Runs shorter than these are not worth a run of their own: short opaque stretches and short
+// clear gaps are blended with the partly see-through pixels around them.
+constexpr int kShortOpaque = 8;
+constexpr int kShortGap = 8;
+
+// Blended runs are widened to whole fours where the row has room between its other runs:
+// the last pixels of a row otherwise go through a local four (blending is per pixel, so the
+// clear or opaque pixels taken in come out as they would alone).
+void WidenToFours(SoftBlit::Ink::Run* runs, int n, int w) {
+    for (int i = 0; i < n; ++i) {
+        SoftBlit::Ink::Run& r = runs[i];
+        const int len = r.x1 - r.x0, want = (len + kLanes - 1) / kLanes * kLanes;
+        if (r.opaque || want == len) continue;
+        const int right = i + 1 < n ? runs[i + 1].x0 : w, left = i > 0 ? runs[i - 1].x1 : 0;
+        if (r.x0 + want <= right) r.x1 = r.x0 + want;
+        else if (r.x1 - want >= left) r.x0 = r.x1 - want;
+    }
+}
+
+void InkOfRow(const uint32_t* p, int w, std::vector<SoftBlit::Ink::Run>& out) {
+    const size_t first = out.size();
+    auto alphaClass = [&](int x) { return (p[x] >> 24) == 0 ? 0 : (p[x] >> 24) == 255 ? 1 : 2; };
+    bool open = false;  // the last run in `out` may still grow (a blended one)
+    for (int x = 0; x < w;) {
+        const int c = alphaClass(x);
+        int end = x + 1;
+        while (end < w && alphaClass(end) == c) ++end;
+        const int len = end - x;
+        if (c == 0 && (len >= kShortGap || end == w || !open)) {
+            open = false;
+        } else if (c == 1 && len >= kShortOpaque) {
+            out.push_back({x, end, true});
+            open = false;
+        } else if (open) {
+            out.back().x1 = end;
+        } else {
+            out.push_back({x, end, false});
+            open = true;
+        }
+        x = end;
+    }
+    WidenToFours(out.data() + first, static_cast<int>(out.size() - first), w);
 }
 
 Mods MakeMods(Uint32 format, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -417,8 +483,31 @@ void Forget(SDL_Renderer* renderer) {
     std::erase_if(Screens(), [&](const Screen& s) { return s.renderer == renderer; });
 }
 
+Ink InkOf(SDL_Texture* texture) {
+    Ink ink;
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (!texture || SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        format != SDL_PIXELFORMAT_ARGB8888)
+        return ink;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return ink;
+    ink.w = w;
+    ink.h = h;
+    ink.rowStart.reserve(static_cast<size_t>(h) + 1);
+    for (int y = 0; y < h; ++y) {
+        ink.rowStart.push_back(static_cast<int>(ink.runs.size()));
+        InkOfRow(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitch), w,
+                 ink.runs);
+    }
+    ink.rowStart.push_back(static_cast<int>(ink.runs.size()));
+    SDL_UnlockTexture(texture);
+    return ink;
+}
+
 bool Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, uint8_t r,
-          uint8_t g, uint8_t b, uint8_t a, int blend) {
+          uint8_t g, uint8_t b, uint8_t a, int blend, const Ink* ink) {
     Target t;
     if (!texture || !TargetOf(renderer, t)) return false;
     Uint32 format = 0;
@@ -451,7 +540,9 @@ bool Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, con
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
     const auto* from = static_cast<const uint8_t*>(pixels) + static_cast<size_t>(sy) * pitch + static_cast<size_t>(sx) * 4;
     auto* to = static_cast<uint8_t*>(out->pixels) + static_cast<size_t>(y) * out->pitch + static_cast<size_t>(x) * 4;
-    Rows(kind, from, pitch, to, out->pitch, w, h, MakeMods(format, r, g, b, a));
+    if (kind == kPixelAlpha && ink && ink->w == tw && ink->h == th && !ink->Empty())
+        InkRows(*ink, from, pitch, sx, sy, to, out->pitch, w, h, MakeMods(format, r, g, b, a));
+    else Rows(kind, from, pitch, to, out->pitch, w, h, MakeMods(format, r, g, b, a));
     SDL_UnlockTexture(texture);
     return true;
 }

@@ -11,9 +11,11 @@ struct Scaled {
     SDL_Texture* copy = nullptr;
     unsigned long long lastUsed = 0;
     int draws = 0;  // since made
+    SoftBlit::Ink ink;  // of `copy` once it is readable
     void Destroy() {
         if (copy) SDL_DestroyTexture(copy);
         copy = nullptr;
+        ink = {};
     }
 };
 // A copy not drawn for two seconds goes (a popup closed, a bar resized).
@@ -104,9 +106,12 @@ void SpriteQuad(const UIDrawContext& ctx, const std::string& name, SDL_Texture* 
     }
     // A copy drawn again is kept for a while: readable by our own blits from then on (a part
     // whose size changes every frame, tweened, is not worth moving).
-    if (e.copy && ++e.draws == 2) e.copy = SoftBlit::Readable(ctx.renderer, e.copy);
+    if (e.copy && ++e.draws == 2) {
+        e.copy = SoftBlit::Readable(ctx.renderer, e.copy);
+        e.ink = SoftBlit::InkOf(e.copy);
+    }
     const float cu0 = crop.x, cu1 = crop.x + crop.width, cv0 = 1 - (crop.y + crop.height), cv1 = 1 - crop.y;
-    if (e.copy) Quad(ctx, e.copy, toScreen, part, cu0, cv0, cu1, cv1, color);
+    if (e.copy) Quad(ctx, e.copy, toScreen, part, cu0, cv0, cu1, cv1, color, e.ink.Empty() ? nullptr : &e.ink);
     else Quad(ctx, texture, toScreen, part, U(crop.x), V(crop.y + crop.height), U(crop.x + crop.width), V(crop.y), color);
 }
 
@@ -129,7 +134,7 @@ void Triangles(const UIDrawContext& ctx, SDL_Texture* texture, const Affine2D& t
 }
 
 void Quad(const UIDrawContext& ctx, SDL_Texture* texture, const Affine2D& toScreen, Rect local, float u0, float v0,
-          float u1, float v1, SDL_Color color) {
+          float u1, float v1, SDL_Color color, const SoftBlit::Ink* ink) {
     if (!ctx.renderer || color.a == 0) return;
     // Scaled to nothing (a widget tweened in from zero): no pixel to draw, and on the software
     // renderer even empty triangles cost as much as a large copy.
@@ -154,7 +159,7 @@ void Quad(const UIDrawContext& ctx, SDL_Texture* texture, const Affine2D& toScre
             if (src.w <= 0 || src.h <= 0) return;
             SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
             SDL_GetTextureBlendMode(texture, &blend);
-            if (ctx.software && SoftBlit::Copy(ctx.renderer, texture, src, dst, color.r, color.g, color.b, color.a, blend))
+            if (ctx.software && SoftBlit::Copy(ctx.renderer, texture, src, dst, color.r, color.g, color.b, color.a, blend, ink))
                 return;
             SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(texture, color.a);

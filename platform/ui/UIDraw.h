@@ -8,6 +8,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "platform/render/SoftBlit.h"
 #include "platform/ui/UIFrameCache.h"
 
 struct UIDrawContext {
@@ -25,9 +26,10 @@ bool UprightSize(const Affine2D& toScreen, Rect local, int screenHeight, int& w,
 // Triangles given by `indices` into `positions` / `uvs` (uvs may be null without a texture).
 void Triangles(const UIDrawContext& ctx, SDL_Texture* texture, const Affine2D& toScreen, const Vector2* positions,
                const Vector2* uvs, int vertexCount, const int* indices, int indexCount, SDL_Color color);
-// `local` with the texture part (u0, v0) top-left .. (u1, v1) bottom-right.
+// `local` with the texture part (u0, v0) top-left .. (u1, v1) bottom-right; `ink`, when
+// given, is SoftBlit::InkOf(texture).
 void Quad(const UIDrawContext& ctx, SDL_Texture* texture, const Affine2D& toScreen, Rect local, float u0, float v0,
-          float u1, float v1, SDL_Color color);
+          float u1, float v1, SDL_Color color, const SoftBlit::Ink* ink = nullptr);
 // A named sprite's texture part (u0, v0)-(u1, v1) spread over `whole`, of which only
 // the fraction `crop` (0..1 from the lower-left) is drawn: a fill cuts the picture
 // without squeezing it. On the software renderer an upright part is scaled once to

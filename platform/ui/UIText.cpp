@@ -4,9 +4,13 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <list>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/data/Fields.h"
@@ -169,17 +173,77 @@ struct Block {
     SDL_Texture* outline = nullptr;
     int width = 0, height = 0;  // the fill block, pixels
     int outlinePx = 0;
-    bool made = false;
-    unsigned long long lastUsed = 0;
+    size_t Bytes() const {
+        const size_t o = static_cast<size_t>(outlinePx);
+        return 4 * (static_cast<size_t>(width) * height +
+                    (outline ? (width + 2 * o) * (height + 2 * o) : 0));
+    }
     void Destroy() {
         if (fill) SDL_DestroyTexture(fill);
         if (outline) SDL_DestroyTexture(outline);
         fill = outline = nullptr;
     }
 };
-// Rendered text not drawn for half a second goes, so changing counters do not pile up.
-UIFrameCache<Block>& T() {
-    static UIFrameCache<Block> t(30);
+
+// Rendered text by everything that decides its pixels, most recently drawn first. Counters
+// come back to the values they showed (a run's percentage cycles through a hundred
+// decimals), so text not drawn lately is kept while the whole cache fits in its budget; what
+// the current frame draws always stays, however much it is.
+class Lines {
+public:
+    template <class Make>
+    const Block& Use(SDL_Renderer* renderer, const std::string& key, Make make) {
+        if (renderer != renderer_) {
+            Clear();
+            renderer_ = renderer;
+        }
+        if (auto it = index_.find(key); it != index_.end()) {
+            order_.splice(order_.begin(), order_, it->second);
+            it->second->lastUsed = frame_;
+            return it->second->block;
+        }
+        order_.push_front({key, {}, frame_});
+        make(order_.front().block);
+        bytes_ += order_.front().block.Bytes();
+        index_.emplace(key, order_.begin());
+        return order_.front().block;
+    }
+    void EndFrame() {
+        while (bytes_ > UITextCache::kBudgetBytes && !order_.empty() && order_.back().lastUsed != frame_)
+            Drop(std::prev(order_.end()));
+        ++frame_;
+    }
+    void Release(SDL_Renderer* renderer) {
+        if (renderer != renderer_) return;
+        Clear();
+        renderer_ = nullptr;
+    }
+    size_t Size() const { return order_.size(); }
+    size_t Bytes() const { return bytes_; }
+
+private:
+    struct Entry {
+        std::string key;
+        Block block;
+        unsigned long long lastUsed;
+    };
+    void Drop(std::list<Entry>::iterator it) {
+        bytes_ -= it->block.Bytes();
+        it->block.Destroy();
+        index_.erase(it->key);
+        order_.erase(it);
+    }
+    void Clear() {
+        while (!order_.empty()) Drop(order_.begin());
+    }
+    std::list<Entry> order_;
+    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    size_t bytes_ = 0;
+    SDL_Renderer* renderer_ = nullptr;
+    unsigned long long frame_ = 0;
+};
+Lines& T() {
+    static Lines t;
     return t;
 }
 
@@ -219,11 +283,10 @@ const Block* Render(SDL_Renderer* renderer, const std::string& fontName, int px,
                     TextAlign align, float lineSpacing, const std::string& text) {
     std::string key = fontName + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(outlinePx) + '\x1f' +
                       std::to_string(wrapPx) + '\x1f' + std::to_string(static_cast<int>(align)) + '\x1f' +
-                      std::to_string(std::lround(lineSpacing * 100)) + '\x1f' + text;
-    Block& b = T().Use(renderer, key);
-    if (b.made) return &b;
-    b.made = true;
-    if (TTF_Font* font = OpenFont(fontName, px)) {
+                      std::to_string(std::bit_cast<uint32_t>(lineSpacing)) + '\x1f' + text;
+    return &T().Use(renderer, key, [&](Block& b) {
+        TTF_Font* font = OpenFont(fontName, px);
+        if (!font) return;
         const Layout l = LayOut(font, text, wrapPx, lineSpacing);
         b.width = l.width;
         b.height = l.height;
@@ -235,8 +298,7 @@ const Block* Render(SDL_Renderer* renderer, const std::string& fontName, int px,
             TTF_SetFontOutline(font, 0);
             b.outlinePx = outlinePx;
         }
-    }
-    return &b;
+    });
 }
 
 // What the font renderer is given: broken UTF-8 as U+FFFD, a tab as a space, other
@@ -384,4 +446,5 @@ namespace UITextCache {
 void EndFrame() { T().EndFrame(); }
 void ReleaseTextures(SDL_Renderer* renderer) { T().Release(renderer); }
 size_t Size() { return T().Size(); }
+size_t Bytes() { return T().Bytes(); }
 }  // namespace UITextCache

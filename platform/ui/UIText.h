@@ -1,11 +1,13 @@
 #pragma once
 // A label: UTF-8 text in a font (a resource name, any TrueType file) at a size in
 // canvas units, aligned in its rectangle and wrapped to its width. Rendered text is
-// cached by font, size, width and text, so a label that does not change is not
-// rendered again; one that changes every frame (a counter) renders once per change.
+// cached by everything that decides its pixels (font, size, outline, width, alignment,
+// line spacing, text), so a label that does not change is not rendered again and a
+// counter renders each value once while the cache keeps it.
 // An unreadable font logs once and falls back to the default font. Broken UTF-8 shows
 // as U+FFFD and control characters are left out; a best-fit label still too long at
 // its smallest size is cut with an ellipsis rather than spilling out of its rectangle.
+#include <cstddef>
 #include <string>
 
 #include "platform/ui/UIGraphic.h"
@@ -59,8 +61,12 @@ private:
 };
 
 namespace UITextCache {
-// Drops rendered text that was not drawn in the last while; UI::Draw calls it.
+// Text not drawn in the current frame is kept while the cache holds at most this.
+inline constexpr size_t kBudgetBytes = 2 << 20;  // ~200 counter values at 1280x720, ~90 at 1920x1080
+// Drops the text drawn longest ago while the cache holds more than its budget; UI::Draw
+// calls it after each frame.
 void EndFrame();
 void ReleaseTextures(SDL_Renderer* renderer);
 size_t Size();
+size_t Bytes();  // the pixels of the textures held
 }  // namespace UITextCache
