@@ -463,4 +463,23 @@ bool Fill(SDL_Renderer* renderer, const SDL_FRect& rect, uint8_t r, uint8_t g, u
     FillRows(to, t.out->pitch, part.w, part.h, r, g, b, a);
     return true;
 }
+
+bool ScreenOf(SDL_Renderer* renderer, SDL_Surface*& screen, SDL_Rect& viewport, SDL_Rect& clip) {
+    Target t;
+    if (!TargetOf(renderer, t)) return false;
+    screen = t.out;
+    viewport = t.viewport;
+    clip = t.clip;
+    return true;
+}
+
+bool BlendArgb(const uint32_t* from, int fromPitch, uint8_t* to, int toPitch, int w, int h, uint8_t r, uint8_t g,
+               uint8_t b, uint8_t a) {
+    const Kind kind = KindOf(SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND, r, g, b, a);
+    if (kind == kNone || !Matches(kind)) return false;
+    if (w > 0 && h > 0)
+        Rows(kind, reinterpret_cast<const uint8_t*>(from), fromPitch, to, toPitch, w, h, SDL_PIXELFORMAT_ARGB8888, r, g,
+             b, a);
+    return true;
+}
 }  // namespace SoftBlit
