@@ -9,55 +9,12 @@
 #include <vector>
 
 #include "platform/render/SoftBlit.h"
+#include "tests/SoftScreens.h"
 
 namespace {
-// The formulas are checked against the SDL this runs with; the x86-64 build's SDL is the one
-// whose blitters our copies were written after, so there they must be taken.
-#if defined(__x86_64__)
-constexpr bool kMustTake = true;
-#else
-constexpr bool kMustTake = false;
-#endif
-
-struct Mods {
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-};
-
-// One screen drawn by SDL alone, one by our copies (SDL where they decline).
-struct Screens {
+struct Screens : SoftScreens {
     static constexpr int W = 300, H = 200;
-    SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGB888);
-    SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGB888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(theirs);
-    SDL_Renderer* mine = SDL_CreateSoftwareRenderer(ours);
-    std::vector<SDL_Texture*> textures;
-
-    Screens() {
-        SoftBlit::SetScreen(mine, ours);
-        Fill(12345);
-    }
-    ~Screens() {
-        for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
-        SoftBlit::Forget(mine);
-        SDL_DestroyRenderer(sdl);
-        SDL_DestroyRenderer(mine);
-        SDL_FreeSurface(theirs);
-        SDL_FreeSurface(ours);
-    }
-    // Random screens, the fourth byte too: a blend that reads or keeps it shows.
-    void Fill(unsigned seed) {
-        std::mt19937 rng(seed);
-        for (int i = 0; i < W * H; ++i) static_cast<Uint32*>(theirs->pixels)[i] = rng();
-        std::memcpy(ours->pixels, theirs->pixels, static_cast<size_t>(W) * H * 4);
-    }
-    // The same picture on both renderers, made as the game makes its pictures.
-    std::pair<SDL_Texture*, SDL_Texture*> Texture(SDL_Surface* s) {
-        SDL_Texture* a = SoftBlit::CreateTexture(sdl, s);
-        SDL_Texture* b = SoftBlit::CreateTexture(mine, s);
-        textures.push_back(a);
-        textures.push_back(b);
-        return {a, b};
-    }
+    Screens() : SoftScreens(W, H) { Fill(12345); }
     // Draws on both; true when our copy took it.
     bool Copy(std::pair<SDL_Texture*, SDL_Texture*> t, SDL_Rect src, SDL_FRect dst, Mods m, SDL_BlendMode blend,
               const SoftBlit::Ink* ink = nullptr) {
@@ -73,33 +30,23 @@ struct Screens {
         SDL_RenderFlush(mine);
         return taken;
     }
-    // The first differing pixel, or "" when the screens are the same.
-    std::string Difference() const {
-        const auto* a = static_cast<const Uint32*>(theirs->pixels);
-        const auto* b = static_cast<const Uint32*>(ours->pixels);
-        for (int i = 0; i < W * H; ++i)
-            if (a[i] != b[i]) {
-                char text[96];
-                std::snprintf(text, sizeof text, "at (%d, %d): SDL %08x, ours %08x", i % W, i / W, a[i], b[i]);
-                return text;
-            }
-        return "";
-    }
 };
 
-SDL_Surface* RandomPicture(Uint32 format, int w, int h, unsigned seed) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
-    std::mt19937 rng(seed);
-    auto* p = static_cast<Uint32*>(s->pixels);
-    for (int i = 0; i < w * h; ++i) {
-        // Clear, opaque and see-through pixels alike, in runs as in drawn art and alone.
-        const Uint32 v = rng();
-        const int kind = (i / 7 + static_cast<int>(v >> 30)) % 4;
-        const Uint32 alpha = kind == 0 ? 0 : kind == 1 ? 255 : (v >> 8) & 255;
-        p[i] = (v & 0x00FFFFFFu) | alpha << 24;
+// The comparisons below, run with four and with eight pixels a vector (where the CPU has the
+// eight), each width put back as it was.
+class SoftBlitWidthTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam() && !SoftBlit::CanDrawWide()) GTEST_SKIP() << "this CPU takes four pixels a vector only";
+        before_ = SoftBlit::DrawWide(GetParam());
     }
-    return s;
-}
+    void TearDown() override { SoftBlit::DrawWide(before_); }
+
+private:
+    bool before_ = false;
+};
+INSTANTIATE_TEST_SUITE_P(Widths, SoftBlitWidthTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Eight" : "Four"; });
 
 TEST(SoftBlitTest, StreamingTexturePixelsAreTheTexturesOwn) {
     // The copies read a texture through the pointer SDL_LockTexture hands back: it must be the
@@ -125,7 +72,7 @@ TEST(SoftBlitTest, StreamingTexturePixelsAreTheTexturesOwn) {
     SDL_DestroyTexture(t);
 }
 
-TEST(SoftBlitTest, BlendsEveryAlphaColourAndScreenValueAsSdl) {
+TEST_P(SoftBlitWidthTest, BlendsEveryAlphaColourAndScreenValueAsSdl) {
     // Every source alpha, every source channel value over every screen value: a 256x256
     // picture per alpha, x the source's channels and y the screen's.
     Screens s;
@@ -156,7 +103,7 @@ TEST(SoftBlitTest, BlendsEveryAlphaColourAndScreenValueAsSdl) {
     SDL_FreeSurface(pic);
 }
 
-TEST(SoftBlitTest, CopiesAsSdlForEveryFormatBlendModsAndPlacement) {
+TEST_P(SoftBlitWidthTest, CopiesAsSdlForEveryFormatBlendModsAndPlacement) {
     struct Look {
         const char* name;
         Uint32 format;
@@ -229,7 +176,7 @@ SDL_Surface* PictureInRuns(int w, int h, unsigned seed, int run) {
     return s;
 }
 
-TEST(SoftBlitTest, CopiesGivenTheInkAreSdlsToo) {
+TEST_P(SoftBlitWidthTest, CopiesGivenTheInkAreSdlsToo) {
     // Clear gaps and opaque stretches shorter and longer than a run of their own, cut by
     // the source part and the screen's edges; tinted copies go the usual way.
     const int runs[] = {3, 9, 40};
@@ -259,7 +206,7 @@ TEST(SoftBlitTest, CopiesGivenTheInkAreSdlsToo) {
     }
 }
 
-TEST(SoftBlitTest, FillsAsSdl) {
+TEST_P(SoftBlitWidthTest, FillsAsSdl) {
     struct Case {
         const char* name;
         SDL_FRect rect;

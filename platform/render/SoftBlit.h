@@ -54,7 +54,21 @@ void Forget(SDL_Renderer* renderer);
 // `ink`, when given, is InkOf(texture).
 bool Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, uint8_t r,
           uint8_t g, uint8_t b, uint8_t a, int blend, const Ink* ink = nullptr);
+// Whether this CPU takes eight pixels a vector (AVX2 on x86-64); it does so when it can.
+bool CanDrawWide();
+// For tests: eight pixels a vector where the CPU can, or four; returns what was taken before.
+bool DrawWide(bool wide);
+
 // Fills `rect` with a colour as SDL_RenderFillRectF would with that blend mode, and returns
 // true; false, drawing nothing, when SDL must (unblended fills are SDL's: a plain memset).
 bool Fill(SDL_Renderer* renderer, const SDL_FRect& rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int blend);
+
+// For other copies made here (SoftRotate): where a software renderer's drawing lands now (its
+// 32-bit RGB screen, the viewport, and the clip within the screen); false when SDL must draw.
+bool ScreenOf(SDL_Renderer* renderer, SDL_Surface*& screen, SDL_Rect& viewport, SDL_Rect& clip);
+// `w` x `h` ARGB8888 pixels at `from` blended onto the screen's rows at `to`, as SDL_BlitSurface
+// blends a surface of them with these mods; false, drawing nothing, when SDL must (an empty
+// block only asks).
+bool BlendArgb(const uint32_t* from, int fromPitch, uint8_t* to, int toPitch, int w, int h, uint8_t r, uint8_t g,
+               uint8_t b, uint8_t a);
 }  // namespace SoftBlit
