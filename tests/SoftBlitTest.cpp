@@ -32,6 +32,22 @@ struct Screens : SoftScreens {
     }
 };
 
+// The comparisons below, run with four and with eight pixels a vector (where the CPU has the
+// eight), each width put back as it was.
+class SoftBlitWidthTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam() && !SoftBlit::CanDrawWide()) GTEST_SKIP() << "this CPU takes four pixels a vector only";
+        before_ = SoftBlit::DrawWide(GetParam());
+    }
+    void TearDown() override { SoftBlit::DrawWide(before_); }
+
+private:
+    bool before_ = false;
+};
+INSTANTIATE_TEST_SUITE_P(Widths, SoftBlitWidthTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Eight" : "Four"; });
+
 TEST(SoftBlitTest, StreamingTexturePixelsAreTheTexturesOwn) {
     // The copies read a texture through the pointer SDL_LockTexture hands back: it must be the
     // texture's own pixels, not a copy made for the lock.
@@ -56,7 +72,7 @@ TEST(SoftBlitTest, StreamingTexturePixelsAreTheTexturesOwn) {
     SDL_DestroyTexture(t);
 }
 
-TEST(SoftBlitTest, BlendsEveryAlphaColourAndScreenValueAsSdl) {
+TEST_P(SoftBlitWidthTest, BlendsEveryAlphaColourAndScreenValueAsSdl) {
     // Every source alpha, every source channel value over every screen value: a 256x256
     // picture per alpha, x the source's channels and y the screen's.
     Screens s;
@@ -87,7 +103,7 @@ TEST(SoftBlitTest, BlendsEveryAlphaColourAndScreenValueAsSdl) {
     SDL_FreeSurface(pic);
 }
 
-TEST(SoftBlitTest, CopiesAsSdlForEveryFormatBlendModsAndPlacement) {
+TEST_P(SoftBlitWidthTest, CopiesAsSdlForEveryFormatBlendModsAndPlacement) {
     struct Look {
         const char* name;
         Uint32 format;
@@ -160,7 +176,7 @@ SDL_Surface* PictureInRuns(int w, int h, unsigned seed, int run) {
     return s;
 }
 
-TEST(SoftBlitTest, CopiesGivenTheInkAreSdlsToo) {
+TEST_P(SoftBlitWidthTest, CopiesGivenTheInkAreSdlsToo) {
     // Clear gaps and opaque stretches shorter and longer than a run of their own, cut by
     // the source part and the screen's edges; tinted copies go the usual way.
     const int runs[] = {3, 9, 40};
@@ -190,7 +206,7 @@ TEST(SoftBlitTest, CopiesGivenTheInkAreSdlsToo) {
     }
 }
 
-TEST(SoftBlitTest, FillsAsSdl) {
+TEST_P(SoftBlitWidthTest, FillsAsSdl) {
     struct Case {
         const char* name;
         SDL_FRect rect;

@@ -54,6 +54,11 @@ void Forget(SDL_Renderer* renderer);
 // `ink`, when given, is InkOf(texture).
 bool Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, uint8_t r,
           uint8_t g, uint8_t b, uint8_t a, int blend, const Ink* ink = nullptr);
+// Whether this CPU takes eight pixels a vector (AVX2 on x86-64); it does so when it can.
+bool CanDrawWide();
+// For tests: eight pixels a vector where the CPU can, or four; returns what was taken before.
+bool DrawWide(bool wide);
+
 // Fills `rect` with a colour as SDL_RenderFillRectF would with that blend mode, and returns
 // true; false, drawing nothing, when SDL must (unblended fills are SDL's: a plain memset).
 bool Fill(SDL_Renderer* renderer, const SDL_FRect& rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int blend);

@@ -38,6 +38,11 @@ void Quad(const UIDrawContext& ctx, SDL_Texture* texture, const Affine2D& toScre
 void SpriteQuad(const UIDrawContext& ctx, const std::string& name, SDL_Texture* texture, const Affine2D& toScreen,
                 Rect whole, float u0, float v0, float u1, float v1, Rect crop, SDL_Color color);
 constexpr Rect kAll{0, 0, 1, 1};
+// A picture cut in nine by its columns `us` and rows `vs` (texture coordinates, v down) spread
+// over the local columns `xs` and rows `ys` (y up), each part as SpriteQuad draws it. On the
+// software renderer the nine are scaled once into one copy of the whole, drawn in one copy.
+void Sliced(const UIDrawContext& ctx, const std::string& name, SDL_Texture* texture, const Affine2D& toScreen,
+            const float xs[4], const float ys[4], const float us[4], const float vs[4], SDL_Color color);
 // Drops scaled copies not drawn for a while; UI::Draw calls it once a frame.
 void EndFrame();
 void ReleaseTextures(SDL_Renderer* renderer);
