@@ -297,9 +297,9 @@ bool Draw(const Picture& texture, const SDL_Rect& src, const SDL_Rect& final, SD
     Picture p;
     SDL_Surface* temporary = nullptr;
     if (!SourceOf(texture, src, final.w, final.h, smooth, p, temporary)) return false;
-    // Turned a band of rows at a time, then blended.
+    // Turned a band of rows at a time (the band stays in the first-level cache), then blended.
     static std::vector<uint32_t> band;
-    const int rows = std::max(1, 16384 / part.w);
+    const int rows = std::max(1, 4096 / part.w);
     band.resize(static_cast<size_t>(part.w) * std::min(rows, part.h));
     bool ok = true;
     for (int y = 0; y < part.h && ok; y += rows) {
