@@ -1,3 +1,4 @@
+#include <functional>
 #include <random>
 
 #include "platform/engine/Log.h"
@@ -410,4 +411,47 @@ TEST(UISlicedTest, OneCopyOfTheWholeDrawsWhatItsNinePartsDrewAloneAsItMovesGrows
     UIDraw::ReleaseTextures(r);
     SDL_DestroyTexture(background);
     SDL_DestroyTexture(picture);
+}
+
+TEST_F(UIDraw, AWidgetThatChangesShowsWhatAFreshDrawShows) {
+    // Each change after a few frames (the kept copies made, made readable, their ink found):
+    // the frame must be what the same screen drawn with nothing kept shows.
+    struct Change {
+        const char* name;
+        std::function<void(GameObject*)> apply;
+        int width = 400, height = 200;  // the screen drawn at afterwards
+    };
+    auto rect = [](GameObject* root, const char* path) { return root->FindChild(path)->GetComponent<UIRect>(); };
+    const Change changes[] = {
+        {"moved between pixels", [&](GameObject* r) { rect(r, "Panel")->anchoredPosition += Vector2{3.4f, -2.2f}; }},
+        {"grown", [&](GameObject* r) { rect(r, "Panel")->sizeDelta += Vector2{21, 9}; }},
+        {"scaled as a tween scales", [&](GameObject* r) { r->FindChild("Button")->transform().SetLocalScale({0.83f, 0.83f}); }},
+        {"hidden", [&](GameObject* r) { r->FindChild("Button")->SetActive(false); }},
+        {"faded", [&](GameObject* r) { r->FindChild("Panel")->GetComponent<UIImage>()->color.a = 0.6f; }},
+        {"filled further", [&](GameObject* r) { r->FindChild("Bar")->GetComponent<UIImage>()->SetFillAmount(0.71f); }},
+        {"another picture", [&](GameObject* r) { r->FindChild("Button")->GetComponent<UIImage>()->SetSprite("Sprites/UI/button_round_orange.svg"); }},
+        {"on a smaller screen", [](GameObject*) {}, 330, 170},
+    };
+    const std::string screen = R"([
+        {"name": "Panel", "components": [{"type": "UIRect", "size": [260, 120]}, {"type": "UIImage", "sprite": "Sprites/UI/panel.svg", "slice": 40}]},
+        {"name": "Button", "components": [{"type": "UIRect", "anchor": "top-left", "pivot": [0, 1], "size": [93, 94]}, {"type": "UIImage", "sprite": "Sprites/UI/button_round.svg"}]},
+        {"name": "Bar", "components": [{"type": "UIRect", "anchor": "bottom", "pivot": [0.5, 0], "size": [300, 27]}, {"type": "UIImage", "sprite": "Sprites/UI/bar_fill.svg", "fillMethod": "Horizontal", "fillAmount": 0.4}]},
+        {"name": "Label", "components": [{"type": "UIRect", "size": [200, 40]}, {"type": "UIText", "text": "26.99%", "fontSize": 30}]}])";
+    for (const Change& c : changes) {
+        Engine::Reset();
+        SetUp();
+        GameObject* root = Screen(screen);
+        SDL_Renderer* r = out.target->native();
+        auto draw = [&](int w, int h) {
+            RenderContext(r, 400, 200, {}).Clear(Color{0.2f, 0.5f, 0.3f, 1});
+            UI::Draw(r, w, h);
+            out.target->ReadPixels(out.image);
+            return out.image.argb;
+        };
+        for (int frame = 0; frame < 3; ++frame) draw(400, 200);
+        c.apply(root);
+        const auto changed = draw(c.width, c.height);
+        UI::ReleaseTextures(r);
+        EXPECT_TRUE(draw(c.width, c.height) == changed) << c.name;
+    }
 }
