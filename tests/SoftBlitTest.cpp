@@ -9,96 +9,44 @@
 #include <vector>
 
 #include "platform/render/SoftBlit.h"
+#include "tests/SoftScreens.h"
 
 namespace {
-// The formulas are checked against the SDL this runs with; the x86-64 build's SDL is the one
-// whose blitters our copies were written after, so there they must be taken.
-#if defined(__x86_64__)
-constexpr bool kMustTake = true;
-#else
-constexpr bool kMustTake = false;
-#endif
-
-struct Mods {
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-};
-
-// One screen drawn by SDL alone, one by our copies (SDL where they decline).
-struct Screens {
+struct Screens : SoftScreens {
     static constexpr int W = 300, H = 200;
-    SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGB888);
-    SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGB888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(theirs);
-    SDL_Renderer* mine = SDL_CreateSoftwareRenderer(ours);
-    std::vector<SDL_Texture*> textures;
-
-    Screens() {
-        SoftBlit::SetScreen(mine, ours);
-        Fill(12345);
-    }
-    ~Screens() {
-        for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
-        SoftBlit::Forget(mine);
-        SDL_DestroyRenderer(sdl);
-        SDL_DestroyRenderer(mine);
-        SDL_FreeSurface(theirs);
-        SDL_FreeSurface(ours);
-    }
-    // Random screens, the fourth byte too: a blend that reads or keeps it shows.
-    void Fill(unsigned seed) {
-        std::mt19937 rng(seed);
-        for (int i = 0; i < W * H; ++i) static_cast<Uint32*>(theirs->pixels)[i] = rng();
-        std::memcpy(ours->pixels, theirs->pixels, static_cast<size_t>(W) * H * 4);
-    }
-    // The same picture on both renderers, made as the game makes its pictures.
-    std::pair<SDL_Texture*, SDL_Texture*> Texture(SDL_Surface* s) {
-        SDL_Texture* a = SoftBlit::CreateTexture(sdl, s);
-        SDL_Texture* b = SoftBlit::CreateTexture(mine, s);
-        textures.push_back(a);
-        textures.push_back(b);
-        return {a, b};
-    }
+    Screens() : SoftScreens(W, H) { Fill(12345); }
     // Draws on both; true when our copy took it.
-    bool Copy(std::pair<SDL_Texture*, SDL_Texture*> t, SDL_Rect src, SDL_FRect dst, Mods m, SDL_BlendMode blend) {
+    bool Copy(std::pair<SDL_Texture*, SDL_Texture*> t, SDL_Rect src, SDL_FRect dst, Mods m, SDL_BlendMode blend,
+              const SoftBlit::Ink* ink = nullptr) {
         for (SDL_Texture* tex : {t.first, t.second}) {
             SDL_SetTextureColorMod(tex, m.r, m.g, m.b);
             SDL_SetTextureAlphaMod(tex, m.a);
             SDL_SetTextureBlendMode(tex, blend);
         }
         SDL_RenderCopyF(sdl, t.first, &src, &dst);
-        const bool taken = SoftBlit::Copy(mine, t.second, src, dst, m.r, m.g, m.b, m.a, blend);
+        const bool taken = SoftBlit::Copy(mine, t.second, src, dst, m.r, m.g, m.b, m.a, blend, ink);
         if (!taken) SDL_RenderCopyF(mine, t.second, &src, &dst);
         SDL_RenderFlush(sdl);
         SDL_RenderFlush(mine);
         return taken;
     }
-    // The first differing pixel, or "" when the screens are the same.
-    std::string Difference() const {
-        const auto* a = static_cast<const Uint32*>(theirs->pixels);
-        const auto* b = static_cast<const Uint32*>(ours->pixels);
-        for (int i = 0; i < W * H; ++i)
-            if (a[i] != b[i]) {
-                char text[96];
-                std::snprintf(text, sizeof text, "at (%d, %d): SDL %08x, ours %08x", i % W, i / W, a[i], b[i]);
-                return text;
-            }
-        return "";
-    }
 };
 
-SDL_Surface* RandomPicture(Uint32 format, int w, int h, unsigned seed) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
-    std::mt19937 rng(seed);
-    auto* p = static_cast<Uint32*>(s->pixels);
-    for (int i = 0; i < w * h; ++i) {
-        // Clear, opaque and see-through pixels alike, in runs as in drawn art and alone.
-        const Uint32 v = rng();
-        const int kind = (i / 7 + static_cast<int>(v >> 30)) % 4;
-        const Uint32 alpha = kind == 0 ? 0 : kind == 1 ? 255 : (v >> 8) & 255;
-        p[i] = (v & 0x00FFFFFFu) | alpha << 24;
+// The comparisons below, run with four and with eight pixels a vector (where the CPU has the
+// eight), each width put back as it was.
+class SoftBlitWidthTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam() && !SoftBlit::CanDrawWide()) GTEST_SKIP() << "this CPU takes four pixels a vector only";
+        before_ = SoftBlit::DrawWide(GetParam());
     }
-    return s;
-}
+    void TearDown() override { SoftBlit::DrawWide(before_); }
+
+private:
+    bool before_ = false;
+};
+INSTANTIATE_TEST_SUITE_P(Widths, SoftBlitWidthTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Eight" : "Four"; });
 
 TEST(SoftBlitTest, StreamingTexturePixelsAreTheTexturesOwn) {
     // The copies read a texture through the pointer SDL_LockTexture hands back: it must be the
@@ -124,7 +72,7 @@ TEST(SoftBlitTest, StreamingTexturePixelsAreTheTexturesOwn) {
     SDL_DestroyTexture(t);
 }
 
-TEST(SoftBlitTest, BlendsEveryAlphaColourAndScreenValueAsSdl) {
+TEST_P(SoftBlitWidthTest, BlendsEveryAlphaColourAndScreenValueAsSdl) {
     // Every source alpha, every source channel value over every screen value: a 256x256
     // picture per alpha, x the source's channels and y the screen's.
     Screens s;
@@ -155,7 +103,7 @@ TEST(SoftBlitTest, BlendsEveryAlphaColourAndScreenValueAsSdl) {
     SDL_FreeSurface(pic);
 }
 
-TEST(SoftBlitTest, CopiesAsSdlForEveryFormatBlendModsAndPlacement) {
+TEST_P(SoftBlitWidthTest, CopiesAsSdlForEveryFormatBlendModsAndPlacement) {
     struct Look {
         const char* name;
         Uint32 format;
@@ -212,7 +160,53 @@ TEST(SoftBlitTest, CopiesAsSdlForEveryFormatBlendModsAndPlacement) {
     }
 }
 
-TEST(SoftBlitTest, FillsAsSdl) {
+// Clear, opaque and see-through stretches `run` pixels long, moved along from row to row, with
+// a lone pixel of another kind here and there.
+SDL_Surface* PictureInRuns(int w, int h, unsigned seed, int run) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::mt19937 rng(seed);
+    auto* p = static_cast<Uint32*>(s->pixels);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Uint32 v = rng();
+            const int kind = v % 13 == 0 ? static_cast<int>(v >> 30) : (x / run + y) % 3;
+            const Uint32 alpha = kind == 0 ? 0 : kind == 1 ? 255 : 1 + (v >> 8) % 254;
+            p[y * w + x] = (v & 0x00FFFFFFu) | alpha << 24;
+        }
+    return s;
+}
+
+TEST_P(SoftBlitWidthTest, CopiesGivenTheInkAreSdlsToo) {
+    // Clear gaps and opaque stretches shorter and longer than a run of their own, cut by
+    // the source part and the screen's edges; tinted copies go the usual way.
+    const int runs[] = {3, 9, 40};
+    const SDL_Rect parts[] = {{0, 0, 70, 50}, {13, 7, 45, 30}, {69, 0, 1, 50}};
+    const SDL_FPoint at[] = {{10, 20}, {-31, -5}, {263, 170}};
+    const Mods looks[] = {{}, {250, 200, 40, 255}, {255, 255, 255, 90}};
+    Screens s;
+    unsigned seed = 100;
+    for (int run : runs) {
+        SDL_Surface* pic = PictureInRuns(70, 50, seed++, run);
+        auto t = s.Texture(pic);
+        SDL_FreeSurface(pic);
+        const SoftBlit::Ink ink = SoftBlit::InkOf(t.second);
+        ASSERT_EQ(ink.h, 50);
+        for (const SDL_Rect& src : parts)
+            for (const SDL_FPoint& p : at)
+                for (const Mods& m : looks) {
+                    s.Fill(seed++);
+                    const SDL_FRect dst{p.x, p.y, static_cast<float>(src.w), static_cast<float>(src.h)};
+                    const bool taken = s.Copy(t, src, dst, m, SDL_BLENDMODE_BLEND, &ink);
+                    if (kMustTake) {
+                        EXPECT_TRUE(taken);
+                    }
+                    EXPECT_EQ(s.Difference(), "") << "runs of " << run << ", part at " << src.x << "," << src.y
+                                                  << " to " << p.x << "," << p.y << ", alpha mod " << int(m.a);
+                }
+    }
+}
+
+TEST_P(SoftBlitWidthTest, FillsAsSdl) {
     struct Case {
         const char* name;
         SDL_FRect rect;

@@ -1,8 +1,11 @@
 #include <functional>
+#include <random>
 
 #include "platform/engine/Log.h"
+#include "platform/render/SoftBlit.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/UIDraw.h"
 #include "platform/ui/UIFrameCache.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
@@ -358,4 +361,95 @@ TEST(UIFrameCacheTest, APartScaledToNewSizesKeepsTheLastAndOthersStayTheirTime) 
     EXPECT_EQ(cache.Size(), 4u);
     for (int i = 0; i <= 120; ++i) cache.EndFrame();
     EXPECT_EQ(destroyed, 33) << "nothing drawn for the keep time: all go";
+}
+
+namespace {
+// A picture with clear, opaque and see-through texels, as the game uploads one.
+SDL_Texture* PanelPicture(SDL_Renderer* r, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::mt19937 rng(7);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Uint32 v = rng();
+            const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+            const Uint32 alpha = edge < 2 ? 0 : edge < 5 ? (v >> 8) & 255 : (x / 9 + y / 5) % 3 ? 255 : 120;
+            static_cast<Uint32*>(s->pixels)[y * w + x] = (v & 0x00FFFFFFu) | alpha << 24;
+        }
+    SDL_Texture* t = SoftBlit::CreateTexture(r, s);
+    SDL_FreeSurface(s);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+}  // namespace
+
+TEST(UISlicedTest, OneCopyOfTheWholeDrawsWhatItsNinePartsDrewAloneAsItMovesGrowsAndFades) {
+    auto target = RenderTarget::OpenHeadless(300, 200);
+    ASSERT_TRUE(target);
+    SDL_Renderer* r = target->native();
+    SDL_Texture* picture = PanelPicture(r, 64, 48);
+    SDL_Surface* noise = SDL_CreateRGBSurfaceWithFormat(0, 300, 200, 32, SDL_PIXELFORMAT_RGB888);
+    std::mt19937 rng(3);
+    for (int i = 0; i < 300 * 200; ++i) static_cast<Uint32*>(noise->pixels)[i] = rng();
+    SDL_Texture* background = SoftBlit::CreateTexture(r, noise);
+    SDL_FreeSurface(noise);
+    const UIDrawContext ctx{r, 300, 200, true};
+    const float us[4] = {0, 12.0f / 64, 1 - 12.0f / 64, 1}, vs[4] = {1, 1 - 10.0f / 48, 10.0f / 48, 0};
+    struct Look {
+        const char* name;
+        Affine2D toScreen;
+        Rect rect;
+        SDL_Color color;
+    };
+    const Look looks[] = {
+        {"larger than its picture", {1, 0, 0, 1, 20, 30}, {0, 0, 150, 90}, {255, 255, 255, 255}},
+        {"between pixels, scaled", {1.37f, 0, 0, 1.37f, 10.3f, 7.6f}, {-3.2f, 1.1f, 97.7f, 53.9f}, {255, 255, 255, 255}},
+        {"smaller than its borders", {1, 0, 0, 1, 100, 100}, {0, 0, 17, 13}, {255, 255, 255, 255}},
+        {"partly off the screen", {1, 0, 0, 1, -40, 150}, {0, 0, 120, 80}, {255, 255, 255, 255}},
+        {"faded and tinted", {1, 0, 0, 1, 50, 40}, {0, 0, 130, 70}, {200, 120, 255, 170}},
+        {"its picture's own size", {1, 0, 0, 1, 60, 60}, {0, 0, 64, 48}, {255, 255, 255, 255}},
+    };
+    auto edges = [](Rect rc, float xs[4], float ys[4]) {
+        const float fx = 24 > rc.width ? rc.width / 24 : 1, fy = 20 > rc.height ? rc.height / 20 : 1;
+        const float x[4] = {rc.x, rc.x + 12 * fx, rc.x + rc.width - 12 * fx, rc.x + rc.width};
+        const float y[4] = {rc.y, rc.y + 10 * fy, rc.y + rc.height - 10 * fy, rc.y + rc.height};
+        std::copy(x, x + 4, xs);
+        std::copy(y, y + 4, ys);
+    };
+    auto draw = [&](const Look& look, Rect rc, bool whole) {
+        SDL_SetTextureBlendMode(background, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(r, background, nullptr, nullptr);
+        float xs[4], ys[4];
+        edges(rc, xs, ys);
+        if (whole) {
+            UIDraw::Sliced(ctx, "panel", picture, look.toScreen, xs, ys, us, vs, look.color);
+        } else {
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i) {
+                    const Rect part{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+                    if (part.width > 0 && part.height > 0)
+                        UIDraw::SpriteQuad(ctx, "panel", picture, look.toScreen, part, us[i], vs[j + 1], us[i + 1],
+                                           vs[j], UIDraw::kAll, look.color);
+                }
+        }
+        SDL_RenderFlush(r);
+        Image shot;
+        target->ReadPixels(shot);
+        return shot.argb;
+    };
+    for (const Look& look : looks) {
+        // Drawn the same a few times (the copy is made, then made readable, then kept), then
+        // moved and grown a little each frame, as a tween does.
+        for (int frame = 0; frame < 8; ++frame) {
+            Rect rc = look.rect;
+            if (frame >= 3) rc = {rc.x + (frame - 3) * 0.6f, rc.y - (frame - 3), rc.width + (frame - 3) * 1.3f, rc.height + (frame - 3) * 0.7f};
+            const auto parts = draw(look, rc, false);
+            const auto whole = draw(look, rc, true);
+            EXPECT_TRUE(whole == parts) << look.name << ", frame " << frame;
+            UIDraw::EndFrame();
+        }
+    }
+    UIDraw::ReleaseTextures(r);
+    SDL_DestroyTexture(background);
+    SDL_DestroyTexture(picture);
 }

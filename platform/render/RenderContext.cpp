@@ -10,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/render/Occlusion.h"
 #include "platform/render/SoftBlit.h"
+#include "platform/render/SoftRotate.h"
 #include "platform/render/Texture.h"
 
 // One back-end call kept while replaying, with the texture state it is made with.
@@ -31,6 +32,10 @@ namespace {
 void Issue(SDL_Renderer* renderer, const BackEndCopy& c, const SDL_Rect& src, const SDL_FRect& dst) {
     if (c.angle == 0 && c.flip == SDL_FLIP_NONE &&
         SoftBlit::Copy(renderer, c.texture, src, dst, c.color.r, c.color.g, c.color.b, c.color.a, c.blend))
+        return;
+    if ((c.angle != 0 || c.flip != SDL_FLIP_NONE) &&
+        SoftRotate::Copy(renderer, c.texture, src, dst, c.angle, c.flip, c.color.r, c.color.g, c.color.b, c.color.a,
+                         c.blend))
         return;
     SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
     SDL_SetTextureAlphaMod(c.texture, c.color.a);

@@ -8,38 +8,11 @@
 #include <vector>
 
 // The wide vectors below never cross a call that is not inlined: their ABI does not matter.
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
 namespace {
-// Four pixels at a time with the compiler's vector types: SSE2 on x86-64, NEON on ARM64; the
-// same integer arithmetic, so the same bytes, everywhere.
-constexpr int kLanes = 4;
-typedef uint32_t Px __attribute__((vector_size(16)));
-typedef uint8_t Bytes __attribute__((vector_size(16)));
-typedef uint16_t Wides __attribute__((vector_size(32)));
-
-inline Px Load(const uint32_t* p) {
-    Px v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-inline void Store(uint32_t* p, Px v) { std::memcpy(p, &v, sizeof v); }
-inline Wides Wide(Px v) { return __builtin_convertvector((Bytes)v, Wides); }
-inline Px Narrow(Wides v) { return (Px)__builtin_convertvector(v, Bytes); }
-// x * y / 255 rounded down, exactly, for x, y <= 255.
-inline Wides Mul255(Wides x, Wides y) {
-    const Wides t = x * y + 1;
-    return (t + (t >> 8)) >> 8;
-}
-// Every lane of a comparison's result true.
-inline bool All(Px mask) {
-    uint64_t w[2];
-    std::memcpy(w, &mask, sizeof w);
-    return (w[0] & w[1]) == ~0ull;
-}
-
 // The kinds of copy made here, each after the SDL blitter it stands for (screen: RGB888).
 enum Kind : uint8_t {
     kRows,        // RGB888 unblended: rows copied as they are
@@ -50,131 +23,111 @@ enum Kind : uint8_t {
     kKinds,
     kNone = kKinds,
 };
+}  // namespace
 
-struct Mods {
-    Wides lanes;         // per pixel: blue, green, red mods, then the alpha mod (a fill: its colour premultiplied)
-    Wides inverse;       // a fill: 255 - its alpha
-    uint32_t alphaBase;  // or'ed into source pixels: an RGB888 source is opaque
-};
+// The row kernels, four pixels a vector everywhere (SSE2 on x86-64, NEON on ARM64) and, on
+// x86-64, eight with AVX2 too, taken when the CPU has it: the blends are a good part of a
+// drawn frame.
+#define SOFTBLIT_LANES 4
+namespace {
+namespace Lanes4 {
+#include "platform/render/SoftBlitRows.inl"
+}  // namespace Lanes4
+}  // namespace
+#undef SOFTBLIT_LANES
 
-inline Px PixelAlpha(Px s, Px d) {
-    const Px a = s >> 24, ia = 255 - a;
-    const Px m = a | (a << 8) | (a << 16) | 0xFF000000u;  // the fourth byte keeps 255 * alpha >> 8
-    const Px im = ia | (ia << 8) | (ia << 16) | (ia << 24);
-    const Px blended = Narrow(((Wide(s) * Wide(m)) >> 8) + ((Wide(d) * Wide(im)) >> 8));
-    const Px clear = (Px)(a == 0), solid = (Px)(a == 255);
-    return (d & clear) | (s & solid) | (blended & ~(clear | solid));
+#if defined(__x86_64__)
+#define SOFTBLIT_WIDE 1
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+#define SOFTBLIT_LANES 8
+namespace {
+namespace Lanes8 {
+#include "platform/render/SoftBlitRows.inl"
+}  // namespace Lanes8
+}  // namespace
+#undef SOFTBLIT_LANES
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#endif
+
+namespace {
+bool gWide = SoftBlit::CanDrawWide();
+
+void Rows(Kind k, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h, Uint32 format, uint8_t r,
+          uint8_t g, uint8_t b, uint8_t a) {
+#if SOFTBLIT_WIDE
+    if (gWide) return Lanes8::Rows(k, src, srcPitch, dst, dstPitch, w, h, format, r, g, b, a);
+#endif
+    Lanes4::Rows(k, src, srcPitch, dst, dstPitch, w, h, format, r, g, b, a);
 }
 
-inline Px Modulate(Px s, Px d, const Mods& m) {
-    const Wides v = Mul255(Wide(s | m.alphaBase), m.lanes);  // modded colour; the fourth lane the alpha
-    const Wides a = __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
-    return Narrow(Mul255(v, a) + Mul255(255 - a, Wide(d))) & 0x00FFFFFFu;
+void FillRows(uint8_t* dst, int pitch, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+#if SOFTBLIT_WIDE
+    if (gWide) return Lanes8::FillRows(dst, pitch, w, h, r, g, b, a);
+#endif
+    Lanes4::FillRows(dst, pitch, w, h, r, g, b, a);
 }
 
-// A fill's colour over the screen: the colour is premultiplied by its alpha, the screen by
-// what the alpha leaves (SDL's blended fill, products / 255).
-inline Px FillOver(Px d, const Mods& m) {
-    return Narrow(m.lanes + Mul255(m.inverse, Wide(d))) & 0x00FFFFFFu;
+void InkRows(const SoftBlit::Ink& ink, const uint8_t* from, int srcPitch, int sx, int sy, uint8_t* dst, int dstPitch,
+             int w, int h, Uint32 format, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+#if SOFTBLIT_WIDE
+    if (gWide) return Lanes8::InkRows(ink, from, srcPitch, sx, sy, dst, dstPitch, w, h, format, r, g, b, a);
+#endif
+    Lanes4::InkRows(ink, from, srcPitch, sx, sy, dst, dstPitch, w, h, format, r, g, b, a);
 }
 
-// `four(s, d)` along a row of `n` pixels; the last ones through a local four, so that nothing
-// past the row is read or written.
-template <class FourFn>
-inline void InFours(const uint32_t* s, uint32_t* d, int n, FourFn four) {
-    int x = 0;
-    for (; x + kLanes <= n; x += kLanes) four(s + x, d + x);
-    if (x == n) return;
-    uint32_t sb[kLanes] = {}, db[kLanes] = {};
-    const size_t bytes = static_cast<size_t>(n - x) * 4;
-    std::memcpy(sb, s + x, bytes);
-    std::memcpy(db, d + x, bytes);
-    four(sb, db);
-    std::memcpy(d + x, db, bytes);
-}
+// Runs shorter than these are not worth a run of their own: short opaque stretches and short
+// clear gaps are blended with the partly see-through pixels around them.
+constexpr int kShortOpaque = 8;
+constexpr int kShortGap = 8;
 
-void FillRows(uint8_t* dst, int pitch, int w, int h, const Mods& m) {
-    for (int y = 0; y < h; ++y, dst += pitch) {
-        auto* d = reinterpret_cast<uint32_t*>(dst);
-        InFours(d, d, w, [&](const uint32_t*, uint32_t* d4) { Store(d4, FillOver(Load(d4), m)); });
+// Blended runs are widened to whole vectors (of the widest kernel, so of every one) where the
+// row has room between its other runs: the last pixels of a row otherwise go through a local
+// vector (blending is per pixel, so the clear or opaque pixels taken in come out as they
+// would alone).
+constexpr int kWidestLanes = 8;
+void WidenToVectors(SoftBlit::Ink::Run* runs, int n, int w) {
+    for (int i = 0; i < n; ++i) {
+        SoftBlit::Ink::Run& r = runs[i];
+        const int len = r.x1 - r.x0, want = (len + kWidestLanes - 1) / kWidestLanes * kWidestLanes;
+        if (r.opaque || want == len) continue;
+        const int right = i + 1 < n ? runs[i + 1].x0 : w, left = i > 0 ? runs[i - 1].x1 : 0;
+        if (r.x0 + want <= right) r.x1 = r.x0 + want;
+        else if (r.x1 - want >= left) r.x0 = r.x1 - want;
     }
 }
 
-// Four pixels of a row: `s` over `d`.
-template <Kind K>
-inline void Four(const uint32_t* s, uint32_t* d, const Mods& m) {
-    const Px sp = Load(s);
-    if constexpr (K == kMask) {
-        Store(d, sp & 0x00FFFFFFu);
-    } else if constexpr (K == kPixelAlpha) {
-        // Most of a picture is clear or opaque: those need no blending, nor the screen's pixels.
-        const Px a = sp >> 24;
-        if (All((Px)(a == 0))) return;
-        if (All((Px)(a == 255))) Store(d, sp);
-        else Store(d, PixelAlpha(sp, Load(d)));
-    } else if constexpr (K == kModulate) {
-        const Px dp = Load(d);
-        if (m.alphaBase == 0 && All((Px)((sp >> 24) == 0))) Store(d, dp & 0x00FFFFFFu);
-        else Store(d, Modulate(sp, dp, m));
-    }
-}
-
-template <Kind K>
-inline void RowOf(const uint32_t* s, uint32_t* d, int n, const Mods& m) {
-    InFours(s, d, n, [&](const uint32_t* s4, uint32_t* d4) { Four<K>(s4, d4, m); });
-}
-
-// Rows a few apart are pages apart, where the CPU's own prefetching does not reach: the start
-// of each row is asked for this many rows ahead of the one drawn.
-constexpr int kAhead = 8;
-
-inline void Prefetch(const uint8_t* src, uint8_t* dst) {
-    __builtin_prefetch(src);
-    __builtin_prefetch(src + 64);
-    __builtin_prefetch(dst, 1);
-    __builtin_prefetch(dst + 64, 1);
-}
-
-void Rows(Kind k, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h, const Mods& m) {
-    for (int y = 0; y < h && y < kAhead; ++y) Prefetch(src + y * srcPitch, dst + y * dstPitch);
-    for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
-        const auto* s = reinterpret_cast<const uint32_t*>(src);
-        auto* d = reinterpret_cast<uint32_t*>(dst);
-        if (y + kAhead < h) Prefetch(src + kAhead * srcPitch, dst + kAhead * dstPitch);
-        switch (k) {
-            case kRows: std::memcpy(d, s, static_cast<size_t>(w) * 4); break;
-            case kMask: RowOf<kMask>(s, d, w, m); break;
-            case kPixelAlpha: RowOf<kPixelAlpha>(s, d, w, m); break;
-            case kModulate: RowOf<kModulate>(s, d, w, m); break;
-            default: break;
+void InkOfRow(const uint32_t* p, int w, std::vector<SoftBlit::Ink::Run>& out) {
+    const size_t first = out.size();
+    auto alphaClass = [&](int x) { return (p[x] >> 24) == 0 ? 0 : (p[x] >> 24) == 255 ? 1 : 2; };
+    bool open = false;  // the last run in `out` may still grow (a blended one)
+    for (int x = 0; x < w;) {
+        const int c = alphaClass(x);
+        int end = x + 1;
+        while (end < w && alphaClass(end) == c) ++end;
+        const int len = end - x;
+        if (c == 0 && (len >= kShortGap || end == w || !open)) {
+            open = false;
+        } else if (c == 1 && len >= kShortOpaque) {
+            out.push_back({x, end, true});
+            open = false;
+        } else if (open) {
+            out.back().x1 = end;
+        } else {
+            out.push_back({x, end, false});
+            open = true;
         }
+        x = end;
     }
-}
-
-Mods MakeMods(Uint32 format, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    Mods m;
-    for (int p = 0; p < kLanes; ++p) {
-        m.lanes[4 * p] = b;
-        m.lanes[4 * p + 1] = g;
-        m.lanes[4 * p + 2] = r;
-        m.lanes[4 * p + 3] = a;
-    }
-    m.alphaBase = format == SDL_PIXELFORMAT_RGB888 ? 0xFF000000u : 0;
-    return m;
-}
-
-Mods MakeFill(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    auto mul = [](int x, int y) { return static_cast<uint16_t>(x * y / 255); };
-    Mods m;
-    for (int p = 0; p < kLanes; ++p) {
-        m.lanes[4 * p] = mul(b, a);
-        m.lanes[4 * p + 1] = mul(g, a);
-        m.lanes[4 * p + 2] = mul(r, a);
-        m.lanes[4 * p + 3] = 0;
-        for (int c = 0; c < 4; ++c) m.inverse[4 * p + c] = static_cast<uint16_t>(255 - a);
-    }
-    m.alphaBase = 0;
-    return m;
+    WidenToVectors(out.data() + first, static_cast<int>(out.size() - first), w);
 }
 
 // Whether blended fills are SDL's to the bit: rectangles filled by a software renderer of
@@ -194,7 +147,7 @@ bool FillMatchesSdl() {
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl, c[0], c[1], c[2], c[3]);
         same = SDL_RenderFillRect(sdl, nullptr) == 0 && SDL_RenderFlush(sdl) == 0;
-        FillRows(reinterpret_cast<uint8_t*>(ours.data()), w * 4, w, h, MakeFill(c[0], c[1], c[2], c[3]));
+        FillRows(reinterpret_cast<uint8_t*>(ours.data()), w * 4, w, h, c[0], c[1], c[2], c[3]);
         same = same && std::memcmp(ours.data(), theirs->pixels, ours.size() * 4) == 0;
     }
     if (sdl) SDL_DestroyRenderer(sdl);
@@ -260,9 +213,8 @@ bool MatchesSdl(Kind k) {
             SDL_SetSurfaceColorMod(src, c.r, c.g, c.b);
             SDL_SetSurfaceAlphaMod(src, c.a);
             same = SDL_BlitSurface(src, nullptr, theirs, nullptr) == 0;
-            const Mods m = MakeMods(c.format, c.r, c.g, c.b, c.a);
             Rows(k, static_cast<const uint8_t*>(src->pixels), src->pitch, reinterpret_cast<uint8_t*>(ours.data()), w * 4,
-                 w, h, m);
+                 w, h, c.format, c.r, c.g, c.b, c.a);
             same = same && std::memcmp(ours.data(), theirs->pixels, ours.size() * 4) == 0;
         }
         if (src) SDL_FreeSurface(src);
@@ -273,7 +225,8 @@ bool MatchesSdl(Kind k) {
 }
 
 bool Matches(Kind k) {
-    static int known[kKinds] = {};  // 0 not yet tried, 1 same as SDL, -1 differs
+    static int knownAt[2][kKinds] = {};  // per width: 0 not yet tried, 1 same as SDL, -1 differs
+    int* known = knownAt[gWide ? 1 : 0];
     if (known[k] == 0) known[k] = (k == kFill ? FillMatchesSdl() : MatchesSdl(k)) ? 1 : -1;
     return known[k] == 1;
 }
@@ -338,6 +291,20 @@ bool TargetOf(SDL_Renderer* renderer, Target& t) {
 }  // namespace
 
 namespace SoftBlit {
+bool CanDrawWide() {
+#if SOFTBLIT_WIDE
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+bool DrawWide(bool wide) {
+    const bool before = gWide;
+    gWide = wide && CanDrawWide();
+    return before;
+}
+
 SDL_Texture* CreateTexture(SDL_Renderer* renderer, SDL_Surface* pixels) {
     if (!renderer || !pixels) return nullptr;
     const Uint32 format = pixels->format->format;
@@ -417,8 +384,31 @@ void Forget(SDL_Renderer* renderer) {
     std::erase_if(Screens(), [&](const Screen& s) { return s.renderer == renderer; });
 }
 
+Ink InkOf(SDL_Texture* texture) {
+    Ink ink;
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (!texture || SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        format != SDL_PIXELFORMAT_ARGB8888)
+        return ink;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return ink;
+    ink.w = w;
+    ink.h = h;
+    ink.rowStart.reserve(static_cast<size_t>(h) + 1);
+    for (int y = 0; y < h; ++y) {
+        ink.rowStart.push_back(static_cast<int>(ink.runs.size()));
+        InkOfRow(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitch), w,
+                 ink.runs);
+    }
+    ink.rowStart.push_back(static_cast<int>(ink.runs.size()));
+    SDL_UnlockTexture(texture);
+    return ink;
+}
+
 bool Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, uint8_t r,
-          uint8_t g, uint8_t b, uint8_t a, int blend) {
+          uint8_t g, uint8_t b, uint8_t a, int blend, const Ink* ink) {
     Target t;
     if (!texture || !TargetOf(renderer, t)) return false;
     Uint32 format = 0;
@@ -451,7 +441,9 @@ bool Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, con
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
     const auto* from = static_cast<const uint8_t*>(pixels) + static_cast<size_t>(sy) * pitch + static_cast<size_t>(sx) * 4;
     auto* to = static_cast<uint8_t*>(out->pixels) + static_cast<size_t>(y) * out->pitch + static_cast<size_t>(x) * 4;
-    Rows(kind, from, pitch, to, out->pitch, w, h, MakeMods(format, r, g, b, a));
+    if (kind == kPixelAlpha && ink && ink->w == tw && ink->h == th && !ink->Empty())
+        InkRows(*ink, from, pitch, sx, sy, to, out->pitch, w, h, format, r, g, b, a);
+    else Rows(kind, from, pitch, to, out->pitch, w, h, format, r, g, b, a);
     SDL_UnlockTexture(texture);
     return true;
 }
@@ -468,7 +460,26 @@ bool Fill(SDL_Renderer* renderer, const SDL_FRect& rect, uint8_t r, uint8_t g, u
     SDL_RenderFlush(renderer);
     auto* to = static_cast<uint8_t*>(t.out->pixels) + static_cast<size_t>(part.y) * t.out->pitch +
                static_cast<size_t>(part.x) * 4;
-    FillRows(to, t.out->pitch, part.w, part.h, MakeFill(r, g, b, a));
+    FillRows(to, t.out->pitch, part.w, part.h, r, g, b, a);
+    return true;
+}
+
+bool ScreenOf(SDL_Renderer* renderer, SDL_Surface*& screen, SDL_Rect& viewport, SDL_Rect& clip) {
+    Target t;
+    if (!TargetOf(renderer, t)) return false;
+    screen = t.out;
+    viewport = t.viewport;
+    clip = t.clip;
+    return true;
+}
+
+bool BlendArgb(const uint32_t* from, int fromPitch, uint8_t* to, int toPitch, int w, int h, uint8_t r, uint8_t g,
+               uint8_t b, uint8_t a) {
+    const Kind kind = KindOf(SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND, r, g, b, a);
+    if (kind == kNone || !Matches(kind)) return false;
+    if (w > 0 && h > 0)
+        Rows(kind, reinterpret_cast<const uint8_t*>(from), fromPitch, to, toPitch, w, h, SDL_PIXELFORMAT_ARGB8888, r, g,
+             b, a);
     return true;
 }
 }  // namespace SoftBlit

@@ -11,9 +11,11 @@ struct Scaled {
     SDL_Texture* copy = nullptr;
     unsigned long long lastUsed = 0;
     int draws = 0;  // since made
+    SoftBlit::Ink ink;  // of `copy` once it is readable
     void Destroy() {
         if (copy) SDL_DestroyTexture(copy);
         copy = nullptr;
+        ink = {};
     }
 };
 // A copy not drawn for two seconds goes (a popup closed, a bar resized).
@@ -22,8 +24,13 @@ UIFrameCache<Scaled>& C() {
     return c;
 }
 
-// `src` of `texture` drawn into a new w x h texture, alpha kept as it is.
-SDL_Texture* MakeScaled(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
+// Parts of a picture and where they go in a copy.
+struct Piece {
+    SDL_Rect src, dst;
+};
+
+// The `pieces` of `texture` drawn into a new w x h texture, alpha kept as it is; the rest clear.
+SDL_Texture* MakeCopy(SDL_Renderer* r, SDL_Texture* texture, int w, int h, const Piece* pieces, int n) {
     SDL_Texture* copy = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!copy) return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(r);
@@ -36,11 +43,32 @@ SDL_Texture* MakeScaled(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect& s
     SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
     SDL_RenderClear(r);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(r, texture, &src, nullptr);
+    for (int i = 0; i < n; ++i) SDL_RenderCopy(r, texture, &pieces[i].src, &pieces[i].dst);
     SDL_SetTextureBlendMode(texture, mode);
     SDL_SetRenderTarget(r, previous);
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
     return copy;
+}
+
+// The entry's copy made (again when its source was uploaded anew), and made readable by our
+// own blits once drawn again (a part whose size changes every frame, tweened, is not worth
+// moving).
+void Prepare(Scaled& e, SDL_Renderer* r, SDL_Texture* texture, int w, int h, const Piece* pieces, int n) {
+    if (e.source != texture || !e.copy) {
+        e.Destroy();
+        e.copy = MakeCopy(r, texture, w, h, pieces, n);
+        e.source = texture;
+        e.draws = 0;
+    }
+    if (e.copy && ++e.draws == 2) {
+        e.copy = SoftBlit::Readable(r, e.copy);
+        e.ink = SoftBlit::InkOf(e.copy);
+    }
+}
+
+template <class T>
+void AppendBytes(std::string& key, const T& v) {
+    key.append(reinterpret_cast<const char*>(&v), sizeof v);
 }
 }  // namespace
 
@@ -60,6 +88,20 @@ SDL_FRect UprightPixels(const Affine2D& toScreen, Rect local, int screenHeight) 
     const float y0 = std::round(static_cast<float>(screenHeight) - hi.y);
     const float y1 = std::round(static_cast<float>(screenHeight) - lo.y);
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// `src` of `texture` at the screen pixels `dst`, tinted by `color`.
+void Copy(const UIDrawContext& ctx, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color color,
+          const SoftBlit::Ink* ink) {
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &blend);
+    if (ctx.software && SoftBlit::Copy(ctx.renderer, texture, src, dst, color.r, color.g, color.b, color.a, blend, ink))
+        return;
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopyF(ctx.renderer, texture, &src, &dst);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
 }
 }  // namespace
 
@@ -96,18 +138,71 @@ void SpriteQuad(const UIDrawContext& ctx, const std::string& name, SDL_Texture* 
     const std::string family = name + '\x1f' + std::to_string(src.x) + ',' + std::to_string(src.y) + ',' +
                                std::to_string(src.w) + ',' + std::to_string(src.h);
     Scaled& e = C().Use(ctx.renderer, family + '>' + std::to_string(w) + 'x' + std::to_string(h), family);
-    if (e.source != texture || !e.copy) {
-        e.Destroy();
-        e.copy = MakeScaled(ctx.renderer, texture, src, w, h);
-        e.source = texture;
-        e.draws = 0;
-    }
-    // A copy drawn again is kept for a while: readable by our own blits from then on (a part
-    // whose size changes every frame, tweened, is not worth moving).
-    if (e.copy && ++e.draws == 2) e.copy = SoftBlit::Readable(ctx.renderer, e.copy);
+    const Piece whole1{src, {0, 0, w, h}};
+    Prepare(e, ctx.renderer, texture, w, h, &whole1, 1);
     const float cu0 = crop.x, cu1 = crop.x + crop.width, cv0 = 1 - (crop.y + crop.height), cv1 = 1 - crop.y;
-    if (e.copy) Quad(ctx, e.copy, toScreen, part, cu0, cv0, cu1, cv1, color);
+    if (e.copy) Quad(ctx, e.copy, toScreen, part, cu0, cv0, cu1, cv1, color, e.ink.Empty() ? nullptr : &e.ink);
     else Quad(ctx, texture, toScreen, part, U(crop.x), V(crop.y + crop.height), U(crop.x + crop.width), V(crop.y), color);
+}
+
+void Sliced(const UIDrawContext& ctx, const std::string& name, SDL_Texture* texture, const Affine2D& toScreen,
+            const float xs[4], const float ys[4], const float us[4], const float vs[4], SDL_Color color) {
+    auto partByPart = [&] {
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                const Rect part{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+                if (part.width > 0 && part.height > 0)
+                    SpriteQuad(ctx, name, texture, toScreen, part, us[i], vs[j + 1], us[i + 1], vs[j], kAll, color);
+            }
+    };
+    Uint32 format = 0;
+    int tw = 0, th = 0;
+    const bool upright = toScreen.b == 0 && toScreen.c == 0 && toScreen.a > 0 && toScreen.d > 0;
+    // Parts of a picture uploaded in the screen's format (opaque) are not blended: left to them.
+    if (!ctx.software || !texture || color.a == 0 || !upright ||
+        SDL_QueryTexture(texture, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888)
+        return partByPart();
+    // The pixels and texels each part would be drawn with alone.
+    Piece pieces[9];
+    int n = 0;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const Rect part{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            if (!(part.width > 0 && part.height > 0)) continue;
+            const SDL_FRect px = UprightPixels(toScreen, part, ctx.height);
+            if (px.w <= 0 || px.h <= 0) continue;  // drawn alone, it shows nothing either
+            const SDL_Rect src{static_cast<int>(std::lround(us[i] * tw)), static_cast<int>(std::lround(vs[j + 1] * th)),
+                               static_cast<int>(std::lround((us[i + 1] - us[i]) * tw)),
+                               static_cast<int>(std::lround((vs[j] - vs[j + 1]) * th))};
+            if (src.w <= 0 || src.h <= 0) return partByPart();
+            pieces[n++] = {src, {static_cast<int>(px.x), static_cast<int>(px.y), static_cast<int>(px.w),
+                                 static_cast<int>(px.h)}};
+        }
+    if (n == 0) return;
+    // One copy of the whole is the same pixels only where the parts tile it, none over another.
+    SDL_Rect box = pieces[0].dst;
+    long long area = 0;
+    for (int k = 0; k < n; ++k) {
+        SDL_UnionRect(&box, &pieces[k].dst, &box);
+        area += static_cast<long long>(pieces[k].dst.w) * pieces[k].dst.h;
+        for (int l = 0; l < k; ++l)
+            if (SDL_HasIntersection(&pieces[k].dst, &pieces[l].dst)) return partByPart();
+    }
+    if (area != static_cast<long long>(box.w) * box.h) return partByPart();
+    std::string family = name + "\x1f" "9";
+    for (int k = 0; k < n; ++k) {
+        pieces[k].dst.x -= box.x;
+        pieces[k].dst.y -= box.y;
+        AppendBytes(family, pieces[k].src);
+    }
+    std::string key = family + '>';
+    for (int k = 0; k < n; ++k) AppendBytes(key, pieces[k].dst);
+    Scaled& e = C().Use(ctx.renderer, key, family);
+    Prepare(e, ctx.renderer, texture, box.w, box.h, pieces, n);
+    if (!e.copy) return partByPart();
+    const SDL_FRect at{static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
+                       static_cast<float>(box.h)};
+    Copy(ctx, e.copy, {0, 0, box.w, box.h}, at, color, e.ink.Empty() ? nullptr : &e.ink);
 }
 
 void EndFrame() { C().EndFrame(); }
@@ -129,7 +224,7 @@ void Triangles(const UIDrawContext& ctx, SDL_Texture* texture, const Affine2D& t
 }
 
 void Quad(const UIDrawContext& ctx, SDL_Texture* texture, const Affine2D& toScreen, Rect local, float u0, float v0,
-          float u1, float v1, SDL_Color color) {
+          float u1, float v1, SDL_Color color, const SoftBlit::Ink* ink) {
     if (!ctx.renderer || color.a == 0) return;
     // Scaled to nothing (a widget tweened in from zero): no pixel to draw, and on the software
     // renderer even empty triangles cost as much as a large copy.
@@ -152,15 +247,7 @@ void Quad(const UIDrawContext& ctx, SDL_Texture* texture, const Affine2D& toScre
             const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
                                static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
             if (src.w <= 0 || src.h <= 0) return;
-            SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-            SDL_GetTextureBlendMode(texture, &blend);
-            if (ctx.software && SoftBlit::Copy(ctx.renderer, texture, src, dst, color.r, color.g, color.b, color.a, blend))
-                return;
-            SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-            SDL_SetTextureAlphaMod(texture, color.a);
-            SDL_RenderCopyF(ctx.renderer, texture, &src, &dst);
-            SDL_SetTextureColorMod(texture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(texture, 255);
+            Copy(ctx, texture, src, dst, color, ink);
             return;
         }
     }

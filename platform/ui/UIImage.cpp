@@ -80,12 +80,7 @@ void DrawSliced(const UIDrawContext& ctx, const std::string& name, SDL_Texture* 
     const float ys[4] = {r.y, r.y + b.bottom * fy, r.y + r.height - b.top * fy, r.y + r.height};
     const float us[4] = {0, b.left / native.x, 1 - b.right / native.x, 1};
     const float vs[4] = {1, 1 - b.bottom / native.y, b.top / native.y, 0};
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-            const Rect part{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
-            if (part.width > 0 && part.height > 0)
-                UIDraw::SpriteQuad(ctx, name, tex, g.toScreen, part, us[i], vs[j + 1], us[i + 1], vs[j], UIDraw::kAll, color);
-        }
+    UIDraw::Sliced(ctx, name, tex, g.toScreen, xs, ys, us, vs, color);
 }
 }  // namespace
 
