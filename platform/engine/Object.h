@@ -186,9 +186,14 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        AppendComponents(out);
+        return out;
+    }
+    // The same added to `out`: no new list (the interface asks every widget every frame).
+    template <class T>
+    void AppendComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) out.push_back(t);
-        return out;
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {

@@ -34,6 +34,7 @@ REGISTER_COMPONENT(UIAnimation);
 namespace {
 struct LayoutState {
     std::vector<UINode> nodes;
+    std::vector<UIGraphic*> graphics;
 };
 LayoutState& L() {
     static LayoutState s;
@@ -57,20 +58,30 @@ void VisitChildren(GameObject* g, const Frame& f, std::vector<UINode>& out) {
     }
 }
 
-void Push(GameObject* g, Frame& f, std::vector<UINode>& out) {
+// `g`'s graphics added to the layout's list; the index of the first.
+int CollectGraphics(GameObject* g) {
+    auto& all = L().graphics;
+    const size_t first = all.size();
+    g->AppendComponents(all);
+    return static_cast<int>(first);
+}
+
+void Push(GameObject* g, int firstGraphic, Frame& f, std::vector<UINode>& out) {
     if (auto* group = g->GetComponent<UIGroup>(); group && group->enabled()) {
         f.alpha *= Mathf::Clamp01(group->alpha);
         f.interactable = f.interactable && group->interactable;
         f.blocks = f.blocks && group->blocksRaycasts;
     }
-    out.push_back({g, {f.local, f.toScreen, f.alpha, f.canvasScale}, f.interactable, f.blocks});
+    const int count = static_cast<int>(L().graphics.size()) - firstGraphic;
+    out.push_back({g, {f.local, f.toScreen, f.alpha, f.canvasScale}, f.interactable, f.blocks, firstGraphic, count});
 }
 
 void Visit(GameObject* g, const Frame& parent, std::vector<UINode>& out) {
     UIRect* r = g->GetComponent<UIRect>();
+    const int firstGraphic = CollectGraphics(g);
     if (r)
-        for (auto* image : g->GetComponents<UIImage>())
-            if (image->nativeSize) image->SetNativeSize();
+        for (size_t i = firstGraphic; i < L().graphics.size(); ++i)
+            if (auto* image = dynamic_cast<UIImage*>(L().graphics[i]); image && image->nativeSize) image->SetNativeSize();
     // Objects without a UIRect fill their parent (grouping nodes).
     struct Values {
         Vector2 anchorMin{0, 0}, anchorMax{1, 1}, pivot{0.5f, 0.5f}, anchoredPosition{0, 0}, sizeDelta{0, 0};
@@ -87,7 +98,7 @@ void Visit(GameObject* g, const Frame& parent, std::vector<UINode>& out) {
     f.local = {-lay.pivot.x * size.x, -lay.pivot.y * size.y, size.x, size.y};
     f.toScreen = parent.toScreen * Affine2D::TRS(at, t.localRotation(), t.localScale());
     if (r) r->SetComputed({f.local, f.toScreen, true});
-    Push(g, f, out);
+    Push(g, firstGraphic, f, out);
     VisitChildren(g, f, out);
 }
 
@@ -100,6 +111,7 @@ bool ToLocal(const Affine2D& m, Vector2 p, Vector2& out) {
 
 namespace UILayout {
 const std::vector<UINode>& Nodes() { return L().nodes; }
+const std::vector<UIGraphic*>& Graphics() { return L().graphics; }
 
 int Hit(Vector2 screenPx) {
     const auto& nodes = L().nodes;
@@ -134,6 +146,7 @@ void Layout() { LayoutFor(Screen::width, Screen::height); }
 void LayoutFor(int width, int height) {
     auto& s = L();
     s.nodes.clear();
+    s.graphics.clear();
     for (Canvas* canvas : Canvas::DrawOrder()) {
         GameObject* root = canvas->gameObject();
         // Letterboxed on a narrow screen: the canvas fills the landscape band in the middle.
@@ -142,7 +155,7 @@ void LayoutFor(int width, int height) {
         const float scale = canvas->ScaleFor(width, static_cast<int>(view + 0.5f));
         Frame f{{0, 0, width / scale, view / scale}, {scale, 0, 0, scale, 0, bar}, 1, true, true, scale};
         if (auto* r = root->GetComponent<UIRect>()) r->SetComputed({f.local, f.toScreen, true});
-        Push(root, f, s.nodes);
+        Push(root, CollectGraphics(root), f, s.nodes);
         VisitChildren(root, f, s.nodes);
     }
 }
@@ -152,9 +165,12 @@ void Draw(SDL_Renderer* renderer, int widthPx, int heightPx) {
     SDL_RendererInfo info{};
     const bool software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     UIDrawContext ctx{renderer, widthPx, heightPx, software};
-    for (const UINode& n : L().nodes)
-        for (auto* graphic : n.object->GetComponents<UIGraphic>())
-            if (graphic->enabled() && n.geometry.alpha > 0) graphic->Draw(ctx, n.geometry);
+    const auto& graphics = L().graphics;
+    for (const UINode& n : L().nodes) {
+        if (n.geometry.alpha <= 0) continue;
+        for (int i = n.firstGraphic; i < n.firstGraphic + n.graphicCount; ++i)
+            if (graphics[i]->enabled()) graphics[i]->Draw(ctx, n.geometry);
+    }
     DrawLetterboxBars(renderer, widthPx, heightPx);
     UITextCache::EndFrame();
     UIDraw::EndFrame();

@@ -135,9 +135,17 @@ void SpriteQuad(const UIDrawContext& ctx, const std::string& name, SDL_Texture* 
         Quad(ctx, texture, toScreen, part, U(crop.x), V(crop.y + crop.height), U(crop.x + crop.width), V(crop.y), color);
         return;
     }
-    const std::string family = name + '\x1f' + std::to_string(src.x) + ',' + std::to_string(src.y) + ',' +
-                               std::to_string(src.w) + ',' + std::to_string(src.h);
-    Scaled& e = C().Use(ctx.renderer, family + '>' + std::to_string(w) + 'x' + std::to_string(h), family);
+    // The picture part, then the size it is scaled to; built in place, as this runs for most
+    // widgets every frame.
+    static std::string family, key;
+    family.assign(name);
+    family += '\x1f';
+    AppendBytes(family, src);
+    key.assign(family);
+    key += '>';
+    AppendBytes(key, w);
+    AppendBytes(key, h);
+    Scaled& e = C().Use(ctx.renderer, key, family);
     const Piece whole1{src, {0, 0, w, h}};
     Prepare(e, ctx.renderer, texture, w, h, &whole1, 1);
     const float cu0 = crop.x, cu1 = crop.x + crop.width, cv0 = 1 - (crop.y + crop.height), cv1 = 1 - crop.y;
