@@ -38,7 +38,24 @@ struct UIDraw : UIFixture {
         return Build(R"([{"name": "C", "components": [{"type": "Canvas", "referenceResolution": [400, 200]}], "children": )" +
                      children + "}]");
     }
+    // `children` alone on the screen, over an empty text cache.
+    GameObject* Fresh(const std::string& children) {
+        UITextCache::ReleaseTextures(out.target->native());
+        Engine::Reset();
+        SetUp();
+        return Screen(children);
+    }
 };
+
+// A JSON list of `count` objects named prefix0, prefix1, ..., each a rectangle of `size`
+// holding a label with the fields `fields(i)`.
+std::string Labels(const std::string& prefix, int count, const char* size, const std::function<std::string(int)>& fields) {
+    std::string list = "[";
+    for (int i = 0; i < count; ++i)
+        list += std::string(i ? "," : "") + R"({"name": ")" + prefix + std::to_string(i) +
+                R"(", "components": [{"type": "UIRect", "size": )" + size + R"(}, {"type": "UIText", )" + fields(i) + "}]}";
+    return list + "]";
+}
 }  // namespace
 
 TEST_F(UIDraw, ImageColourTintAndDrawingOrder) {
@@ -144,13 +161,7 @@ TEST_F(UIDraw, ALabelChangedInAnyWayThatShowsNeverKeepsItsOldPixels) {
     const char* label = R"([{"name": "L", "components": [{"type": "UIRect", "size": [220, 180]},
         {"type": "UIText", "text": "Bananas 26.99% of them, so far", "font": "Fonts/DejaVuSans-Bold.ttf",
          "fontSize": 30, "outlineWidth": 2, "outlineColor": "#FF0000", "align": "Left"}]}])";
-    // The label alone on the screen, over an empty cache.
-    auto fresh = [&] {
-        UITextCache::ReleaseTextures(out.target->native());
-        Engine::Reset();
-        SetUp();
-        return Screen(label)->FindChild("L");
-    };
+    auto fresh = [&] { return Fresh(label)->FindChild("L"); };
     fresh();
     out.Draw();
     const std::vector<uint32_t> unchanged = out.image.argb;
@@ -172,9 +183,7 @@ TEST_F(UIDraw, ALabelChangedInAnyWayThatShowsNeverKeepsItsOldPixels) {
 // rendered once while the cache holds it, the cache stays within its budget however many
 // values pass, and what one frame draws is kept even beyond the budget.
 TEST_F(UIDraw, ACounterRendersEachValueOnceAndTheCacheStaysWithinItsBudget) {
-    SDL_Renderer* renderer = out.target->native();
-    UITextCache::ReleaseTextures(renderer);
-    GameObject* root = Screen(R"([{"name": "N", "components": [{"type": "UIRect", "size": [400, 200]},
+    GameObject* root = Fresh(R"([{"name": "N", "components": [{"type": "UIRect", "size": [400, 200]},
         {"type": "UIText", "text": ".00", "fontSize": 30, "outlineWidth": 1}]}])");
     auto* counter = root->FindChild("N")->GetComponent<UIText>();
     auto show = [&](int value) {
@@ -200,20 +209,52 @@ TEST_F(UIDraw, ACounterRendersEachValueOnceAndTheCacheStaysWithinItsBudget) {
     EXPECT_TRUE(out.image.argb == first) << "a value made again after it was dropped";
 
     // Twelve large labels in one frame, more than the budget: all stay while they are drawn.
-    std::string big = "[";
-    for (int i = 0; i < 12; ++i)
-        big += std::string(i ? "," : "") + R"({"name": "B)" + std::to_string(i) +
-               R"(", "components": [{"type": "UIRect", "size": [400, 200]}, {"type": "UIText", "text": "Big )" +
-               std::to_string(i) + R"(", "fontSize": 150, "outlineWidth": 3, "wrap": false}]})";
-    Engine::Reset();
-    SetUp();
-    Screen(big + "]");
+    Fresh(Labels("B", 12, "[400, 200]", [](int i) {
+        return R"("text": "Big )" + std::to_string(i) + R"(", "fontSize": 150, "outlineWidth": 3, "wrap": false)";
+    }));
     out.Draw();
     const size_t drawn = UITextCache::Size();
     ASSERT_GT(UITextCache::Bytes(), UITextCache::kBudgetBytes);
     out.Draw();
     EXPECT_EQ(UITextCache::Size(), drawn);
     EXPECT_GE(drawn, 12u);
+}
+
+// Only a few font faces stay open, each set to one size and outline; others are set anew
+// or closed. A label drawn after many other sizes, outlines, fonts and a best-fit search
+// (which tries sizes in one face) shows the same pixels as before them.
+TEST_F(UIDraw, ALabelDrawsTheSameAfterItsFontFaceServedOtherSizes) {
+    const char* label = R"([{"name": "L", "components": [{"type": "UIRect", "size": [400, 200]},
+        {"type": "UIText", "text": "x123 m", "font": "Fonts/DejaVuSans-Bold.ttf", "fontSize": 40, "outlineWidth": 3,
+         "outlineColor": "#FF0000"}]}])";
+    Fresh(label);
+    out.Draw();
+    const std::vector<uint32_t> first = out.image.argb;
+
+    // The largest size at which the fitted text fits, found by trying each before the crowd.
+    const std::string fitted = R"("text": "x123 m", "font": "Fonts/DejaVuSans-Bold.ttf", "wrap": false, "fontSize": )";
+    GameObject* tries = Fresh(Labels("P", 51, "[90, 30]", [&](int i) { return fitted + std::to_string(10 + i); }));
+    out.Draw();
+    int largest = 0;
+    for (int i = 0; i <= 50; ++i) {
+        const Vector2 block = tries->FindChild("P" + std::to_string(i))->GetComponent<UIText>()->ShownBlock();
+        if (block.x <= 90 && block.y <= 30) largest = 10 + i;
+    }
+    std::string crowd = Labels("O", 10, "[400, 200]", [](int i) {
+        return std::string(R"("text": "x123 m", "font": ")") +
+               (i % 3 ? "Fonts/DejaVuSans-Bold.ttf" : "Fonts/DejaVuSans.ttf") + R"(", "fontSize": )" +
+               std::to_string(20 + 2 * i) + R"(, "outlineWidth": )" + std::to_string(i % 4);
+    });
+    crowd.pop_back();
+    crowd += R"(, {"name": "Fit", "components": [{"type": "UIRect", "size": [90, 30]}, {"type": "UIText", )" + fitted +
+             R"(60, "bestFit": true}]}])";
+    GameObject* root = Fresh(crowd);
+    out.Draw();
+    EXPECT_EQ(root->FindChild("Fit")->GetComponent<UIText>()->ShownFontSize(), largest);
+
+    Fresh(label);
+    out.Draw();
+    EXPECT_TRUE(out.image.argb == first);
 }
 
 TEST_F(UIDraw, VietnameseGlyphsHaveTheirMarks) {

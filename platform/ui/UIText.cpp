@@ -24,18 +24,23 @@
 namespace {
 // ---- fonts -------------------------------------------------------------------
 
-// One face per font file, set to the size last asked for: a face per size cost FreeType and
-// HarfBuzz about 150 KB each, and fitting text to a box tries many sizes (54 faces from the
-// boot to a level). Text is rendered once into a texture and kept, so sizes change rarely.
+// The faces used last, each at one size and outline. SDL_ttf forgets every glyph it has made
+// when a face changes size or outline, and reads and hints them again from the file: the
+// HUD's counters at two sizes, each outlined, did that for every value they showed. A face
+// costs FreeType and HarfBuzz about 190 KB, so only a few stay open, and fitting text to a
+// box, which tries many sizes, does it in one of them.
 struct Fonts {
-    std::set<std::string> failed;
+    static constexpr size_t kOpen = 6;  // the HUD's three counters, each plain and outlined
     struct Face {
+        std::string name;
         TTF_Font* font = nullptr;
-        int px = 0;
+        int px = 0, outline = 0;
+        bool probe = false;  // last asked for by a size search
     };
-    std::map<std::string, Face> open;
+    std::set<std::string> failed;
+    std::list<Face> open;  // most recently used first
     ~Fonts() {
-        for (auto& [name, face] : open) TTF_CloseFont(face.font);
+        for (Face& face : open) TTF_CloseFont(face.font);
     }
 };
 Fonts& F() {
@@ -52,42 +57,66 @@ bool EnsureTtf() {
     return ok;
 }
 
-// The font at `px`, good until the next call (which may resize it).
-TTF_Font* OpenExact(const std::string& name, int px) {
+// The font at `px` with an outline of `outline` pixels. It stays good through the next
+// call (which may close or change the face used before that). A `probe` (one size tried
+// by a search) reuses the face the search's last probe took.
+TTF_Font* OpenExact(const std::string& name, int px, int outline, bool probe) {
     auto& f = F();
-    if (auto it = f.open.find(name); it != f.open.end()) {
-        Fonts::Face& face = it->second;
-        if (face.px != px) {
-            if (TTF_SetFontSize(face.font, px) != 0) {
-                Log::Error("UI: font '" + name + "' cannot be set to " + std::to_string(px) + " px: " + TTF_GetError());
-                return nullptr;
+    auto& open = f.open;
+    auto it = std::find_if(open.begin(), open.end(), [&](const Fonts::Face& face) {
+        return face.name == name && face.px == px && face.outline == outline;
+    });
+    if (it == open.end()) {
+        if (f.failed.count(name)) return nullptr;
+        if (probe && !open.empty() && open.front().probe && open.front().name == name) {
+            it = open.begin();
+        } else if (open.size() >= Fonts::kOpen) {
+            it = std::prev(open.end());  // used longest ago: set to the new size, or closed
+            if (it->name != name) {
+                TTF_CloseFont(it->font);
+                open.erase(it);
+                it = open.end();
             }
-            face.px = px;
         }
-        return face.font;
     }
-    if (f.failed.count(name)) return nullptr;
-    // Read from the file as glyphs are needed: the game's two fonts were 1.5 MB held whole.
-    SDL_RWops* rw = Resources::Open(name);
-    if (!rw) {
-        f.failed.insert(name);
-        return nullptr;
+    if (it == open.end()) {
+        // Read from the file as glyphs are needed: the game's two fonts were 1.5 MB held whole.
+        SDL_RWops* rw = Resources::Open(name);
+        if (!rw) {
+            f.failed.insert(name);
+            return nullptr;
+        }
+        TTF_Font* font = TTF_OpenFontRW(rw, 1, px);  // the file closes with the font, or now if it fails
+        if (!font) {
+            Log::Error("UI: font '" + name + "' is not a font SDL_ttf reads: " + TTF_GetError());
+            f.failed.insert(name);
+            return nullptr;
+        }
+        it = open.insert(open.begin(), {name, font, px, 0});
     }
-    TTF_Font* font = TTF_OpenFontRW(rw, 1, px);  // the file closes with the font, or now if it fails
-    if (!font) {
-        Log::Error("UI: font '" + name + "' is not a font SDL_ttf reads: " + TTF_GetError());
-        f.failed.insert(name);
-        return nullptr;
+    open.splice(open.begin(), open, it);
+    Fonts::Face& face = open.front();
+    face.probe = probe;
+    if (face.px != px) {
+        if (TTF_SetFontSize(face.font, px) != 0) {
+            Log::Error("UI: font '" + name + "' cannot be set to " + std::to_string(px) + " px: " + TTF_GetError());
+            face.px = 0;
+            return nullptr;
+        }
+        face.px = px;
     }
-    f.open[name] = {font, px};
-    return font;
+    if (face.outline != outline) {
+        TTF_SetFontOutline(face.font, outline);
+        face.outline = outline;
+    }
+    return face.font;
 }
 
-// The named font, else the default one; null when neither loads. Good until the next call.
-TTF_Font* OpenFont(const std::string& name, int px) {
+// The named font, else the default one; null when neither loads. Good as OpenExact's.
+TTF_Font* OpenFont(const std::string& name, int px, int outline = 0, bool probe = false) {
     if (!EnsureTtf()) return nullptr;
-    if (TTF_Font* font = OpenExact(name, px)) return font;
-    return name == UITextDefaults::font ? nullptr : OpenExact(UITextDefaults::font, px);
+    if (TTF_Font* font = OpenExact(name, px, outline, probe)) return font;
+    return name == UITextDefaults::font ? nullptr : OpenExact(UITextDefaults::font, px, outline, probe);
 }
 
 int TextWidth(TTF_Font* font, const std::string& s) {
@@ -291,12 +320,12 @@ const Block* Render(SDL_Renderer* renderer, const std::string& fontName, int px,
         b.width = l.width;
         b.height = l.height;
         b.fill = ToTexture(renderer, RenderLines(font, l, align, 0));
+        // Outlined glyphs are the plain ones grown by the outline on every side.
         if (outlinePx > 0) {
-            // Outlined glyphs are the plain ones grown by the outline on every side.
-            TTF_SetFontOutline(font, outlinePx);
-            b.outline = ToTexture(renderer, RenderLines(font, l, align, outlinePx));
-            TTF_SetFontOutline(font, 0);
-            b.outlinePx = outlinePx;
+            if (TTF_Font* outlined = OpenFont(fontName, px, outlinePx)) {
+                b.outline = ToTexture(renderer, RenderLines(outlined, l, align, outlinePx));
+                b.outlinePx = outlinePx;
+            }
         }
     });
 }
@@ -401,7 +430,7 @@ void UIText::Draw(const UIDrawContext& ctx, const UIGeometry& g) {
             int lo = std::max(1, static_cast<int>(std::lround(std::min(minFontSize, fontSize) * scale))), hi = px;
             while (lo < hi) {
                 const int mid = (lo + hi + 1) / 2;
-                TTF_Font* f = OpenFont(font, mid);
+                TTF_Font* f = OpenFont(font, mid, 0, true);
                 if (!f) break;
                 const Layout l = LayOut(f, *shown, wrapPx, lineSpacing);
                 if (l.width <= widthPx && l.height <= heightPx) lo = mid;
