@@ -361,6 +361,26 @@ TEST(UIFrameCacheTest, APartScaledToNewSizesKeepsTheLastAndOthersStayTheirTime) 
     EXPECT_EQ(cache.Size(), 4u);
     for (int i = 0; i <= 120; ++i) cache.EndFrame();
     EXPECT_EQ(destroyed, 33) << "nothing drawn for the keep time: all go";
+
+    // Moving between pixels, an icon is 46 and 47 pixels wide in turn: both copies stay while
+    // it does; when it rests, the other goes at once. A size two pixels off does not stay.
+    int made = 0;
+    destroyed = 0;
+    auto draw = [&](int w) {
+        FakeCopy& c = cache.Use(renderer, "icon>" + std::to_string(w), "icon", w, 46);
+        if (!c.destroyed) ++made;
+        c.destroyed = &destroyed;
+        cache.EndFrame();
+    };
+    for (int frame = 0; frame < 10; ++frame) draw(46 + frame % 2);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(destroyed, 0);
+    draw(47);
+    draw(47);
+    EXPECT_EQ(destroyed, 1) << "at rest";
+    draw(49);
+    draw(49);
+    EXPECT_EQ(destroyed, 2) << "two pixels away";
 }
 
 namespace {

@@ -145,7 +145,7 @@ void SpriteQuad(const UIDrawContext& ctx, const std::string& name, SDL_Texture* 
     key += '>';
     AppendBytes(key, w);
     AppendBytes(key, h);
-    Scaled& e = C().Use(ctx.renderer, key, family);
+    Scaled& e = C().Use(ctx.renderer, key, family, w, h);
     const Piece whole1{src, {0, 0, w, h}};
     Prepare(e, ctx.renderer, texture, w, h, &whole1, 1);
     const float cu0 = crop.x, cu1 = crop.x + crop.width, cv0 = 1 - (crop.y + crop.height), cv1 = 1 - crop.y;
@@ -205,7 +205,7 @@ void Sliced(const UIDrawContext& ctx, const std::string& name, SDL_Texture* text
     }
     std::string key = family + '>';
     for (int k = 0; k < n; ++k) AppendBytes(key, pieces[k].dst);
-    Scaled& e = C().Use(ctx.renderer, key, family);
+    Scaled& e = C().Use(ctx.renderer, key, family, box.w, box.h);
     Prepare(e, ctx.renderer, texture, box.w, box.h, pieces, n);
     if (!e.copy) return partByPart();
     const SDL_FRect at{static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
