@@ -1,7 +1,7 @@
 // The interface's cost per frame: laying out and drawing the demo screen (HUD and an
 // open popup, ~90 widgets) on the software renderer the headless runs use, the same
-// with a HUD counter that changes every frame (a text render each frame), and hit
-// testing one press.
+// with a HUD counter that changes every frame (a text render each frame), the same with
+// one whose values come back, and hit testing one press.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -58,6 +58,22 @@ void BM_DrawDemoWithChangingCounter(benchmark::State& state) {
     state.counters["cached_texts"] = static_cast<double>(UITextCache::Size());
 }
 BENCHMARK(BM_DrawDemoWithChangingCounter)->Unit(benchmark::kMillisecond);
+
+// A counter whose values come back, as a run's percentage shows its hundred decimals over
+// and over (a step of 7 visits them all in turn): once each is made, drawing it makes none.
+void BM_DrawDemoWithReturningCounter(benchmark::State& state) {
+    DemoScreen demo;
+    auto* coins = UI::Find<UIText>(demo.root, "HUD/containCoin/Text");
+    int n = 0;
+    for (auto _ : state) {
+        n = (n + 7) % 100;
+        coins->SetText("." + std::to_string(n / 10) + std::to_string(n % 10));
+        demo.Draw();
+    }
+    state.counters["cached_texts"] = static_cast<double>(UITextCache::Size());
+    state.counters["cached_kb"] = static_cast<double>(UITextCache::Bytes()) / 1024;
+}
+BENCHMARK(BM_DrawDemoWithReturningCounter)->Unit(benchmark::kMillisecond);
 
 void BM_PressAndRelease(benchmark::State& state) {
     DemoScreen demo;

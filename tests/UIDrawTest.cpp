@@ -199,25 +199,31 @@ TEST_F(UIDraw, ACounterRendersEachValueOnceAndTheCacheStaysWithinItsBudget) {
     EXPECT_EQ(UITextCache::Size(), 100u) << "values shown again were kept, not made again";
 
     counter->fontSize = 150;  // ~50 KB a value: the budget holds about forty
-    for (int v = 0; v < 100; ++v) {
-        show(v);
-        ASSERT_LE(UITextCache::Bytes(), UITextCache::kBudgetBytes) << "at value " << v;
-    }
+    for (int v = 0; v < 100; ++v) show(v);
     EXPECT_LT(UITextCache::Size(), 100u);
+    counter->SetText("");
+    out.Draw();
+    EXPECT_LE(UITextCache::Bytes(), UITextCache::kBudgetBytes) << "nothing drawn: all is within the budget";
     counter->fontSize = 30;
     show(0);
     EXPECT_TRUE(out.image.argb == first) << "a value made again after it was dropped";
 
-    // Twelve large labels in one frame, more than the budget: all stay while they are drawn.
-    Fresh(Labels("B", 12, "[400, 200]", [](int i) {
+    // Twelve large labels in one frame, more than the budget: all stay while they are drawn,
+    // and a counter drawn over them still keeps its values.
+    std::string big = Labels("B", 12, "[400, 200]", [](int i) {
         return R"("text": "Big )" + std::to_string(i) + R"(", "fontSize": 150, "outlineWidth": 3, "wrap": false)";
-    }));
-    out.Draw();
+    });
+    big.pop_back();
+    root = Fresh(big + R"(, {"name": "N", "components": [{"type": "UIRect", "size": [400, 200]},
+        {"type": "UIText", "text": ".00", "fontSize": 30, "outlineWidth": 1}]}])");
+    counter = root->FindChild("N")->GetComponent<UIText>();
+    show(0);
     const size_t drawn = UITextCache::Size();
     ASSERT_GT(UITextCache::Bytes(), UITextCache::kBudgetBytes);
-    out.Draw();
-    EXPECT_EQ(UITextCache::Size(), drawn);
-    EXPECT_GE(drawn, 12u);
+    EXPECT_EQ(drawn, 13u);
+    for (int round = 0; round < 2; ++round)
+        for (int v = 0; v < 100; ++v) show(v);
+    EXPECT_EQ(UITextCache::Size(), drawn + 99) << "every label and every value of the counter";
 }
 
 // Only a few font faces stay open, each set to one size and outline; others are set anew

@@ -216,8 +216,9 @@ struct Block {
 
 // Rendered text by everything that decides its pixels, most recently drawn first. Counters
 // come back to the values they showed (a run's percentage cycles through a hundred
-// decimals), so text not drawn lately is kept while the whole cache fits in its budget; what
-// the current frame draws always stays, however much it is.
+// decimals), so text not drawn in the current frame is kept while it fits in the budget,
+// on top of what the frame draws: a screen full of text (a popup over the HUD, ~2 MB at
+// 1920x1080) must not squeeze out the counter's values.
 class Lines {
 public:
     template <class Make>
@@ -228,18 +229,21 @@ public:
         }
         if (auto it = index_.find(key); it != index_.end()) {
             order_.splice(order_.begin(), order_, it->second);
+            if (it->second->lastUsed != frame_) drawnBytes_ += it->second->block.Bytes();
             it->second->lastUsed = frame_;
             return it->second->block;
         }
         order_.push_front({key, {}, frame_});
         make(order_.front().block);
         bytes_ += order_.front().block.Bytes();
+        drawnBytes_ += order_.front().block.Bytes();
         index_.emplace(key, order_.begin());
         return order_.front().block;
     }
     void EndFrame() {
-        while (bytes_ > UITextCache::kBudgetBytes && !order_.empty() && order_.back().lastUsed != frame_)
+        while (bytes_ - drawnBytes_ > UITextCache::kBudgetBytes && !order_.empty() && order_.back().lastUsed != frame_)
             Drop(std::prev(order_.end()));
+        drawnBytes_ = 0;
         ++frame_;
     }
     void Release(SDL_Renderer* renderer) {
@@ -264,10 +268,11 @@ private:
     }
     void Clear() {
         while (!order_.empty()) Drop(order_.begin());
+        drawnBytes_ = 0;
     }
     std::list<Entry> order_;
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
-    size_t bytes_ = 0;
+    size_t bytes_ = 0, drawnBytes_ = 0;  // all held; of them drawn this frame
     SDL_Renderer* renderer_ = nullptr;
     unsigned long long frame_ = 0;
 };

@@ -61,10 +61,11 @@ private:
 };
 
 namespace UITextCache {
-// Text not drawn in the current frame is kept while the cache holds at most this.
+// Text not drawn in the current frame is kept while it takes at most this, besides what the
+// frame drew.
 inline constexpr size_t kBudgetBytes = 2 << 20;  // ~200 counter values at 1280x720, ~90 at 1920x1080
-// Drops the text drawn longest ago while the cache holds more than its budget; UI::Draw
-// calls it after each frame.
+// Drops the text drawn longest ago while what the frame did not draw is over the budget;
+// UI::Draw calls it after each frame.
 void EndFrame();
 void ReleaseTextures(SDL_Renderer* renderer);
 size_t Size();
