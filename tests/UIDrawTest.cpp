@@ -32,7 +32,7 @@ Ink InkIn(const UIShot& o, int x0, int y0, int x1, int y1) {
 }
 
 // A 400 x 200 screen whose canvas matches it 1:1.
-struct UIDraw : UIFixture {
+struct UIDrawing : UIFixture {
     UIShot out{400, 200};
     GameObject* Screen(const std::string& children) {
         return Build(R"([{"name": "C", "components": [{"type": "Canvas", "referenceResolution": [400, 200]}], "children": )" +
@@ -58,7 +58,7 @@ std::string Labels(const std::string& prefix, int count, const char* size, const
 }
 }  // namespace
 
-TEST_F(UIDraw, ImageColourTintAndDrawingOrder) {
+TEST_F(UIDrawing, ImageColourTintAndDrawingOrder) {
     ASSERT_TRUE(out.ok());
     Screen(R"([
         {"name": "Red", "components": [{"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "size": [100, 100]},
@@ -80,7 +80,7 @@ TEST_F(UIDraw, ImageColourTintAndDrawingOrder) {
     EXPECT_NEAR(green.g, 128, 3) << "alpha 0.5 over black";
 }
 
-TEST_F(UIDraw, HigherSortOrderCanvasDrawsOnTopWhateverItsAge) {
+TEST_F(UIDrawing, HigherSortOrderCanvasDrawsOnTopWhateverItsAge) {
     Build(R"([{"name": "Top", "components": [{"type": "Canvas", "referenceResolution": [400, 200], "sortOrder": 5}, {"type": "UIImage", "color": [0, 0, 1]}]},
               {"name": "Bottom", "components": [{"type": "Canvas", "referenceResolution": [400, 200]}, {"type": "UIImage", "color": [1, 0, 0]}]}])");
     out.Draw();
@@ -94,7 +94,7 @@ struct FillCase {
     bool lit[4];  // quadrants: bottom-left, top-left, top-right, bottom-right
 };
 void PrintTo(const FillCase& c, std::ostream* os) { *os << c.what; }
-class UIFillTable : public UIDraw, public ::testing::WithParamInterface<FillCase> {};
+class UIFillTable : public UIDrawing, public ::testing::WithParamInterface<FillCase> {};
 
 const FillCase kFills[] = {
     {"radial 25% from the bottom, clockwise: the right quadrants stay empty",
@@ -122,7 +122,7 @@ TEST_P(UIFillTable, FilledQuadrants) {
 INSTANTIATE_TEST_SUITE_P(Cases, UIFillTable, ::testing::ValuesIn(kFills));
 }  // namespace
 
-TEST_F(UIDraw, LabelDrawsInsideItsRectangle) {
+TEST_F(UIDrawing, LabelDrawsInsideItsRectangle) {
     GameObject* root = Screen(R"([{"name": "Label", "components": [
         {"type": "UIRect", "anchor": "top-left", "anchoredPosition": [10, -10], "size": [200, 60]},
         {"type": "UIText", "text": "Score 1,234m", "fontSize": 30, "align": "Left"}]}])");
@@ -144,7 +144,7 @@ TEST_F(UIDraw, LabelDrawsInsideItsRectangle) {
 // Rendered text is kept by what decides its pixels: a label drawn once and then changed
 // in any one of them must show what it shows drawn afresh (a language switch changes
 // the text and the font file).
-TEST_F(UIDraw, ALabelChangedInAnyWayThatShowsNeverKeepsItsOldPixels) {
+TEST_F(UIDrawing, ALabelChangedInAnyWayThatShowsNeverKeepsItsOldPixels) {
     const struct {
         const char* what;
         void (*change)(GameObject&);
@@ -182,7 +182,7 @@ TEST_F(UIDraw, ALabelChangedInAnyWayThatShowsNeverKeepsItsOldPixels) {
 // A counter's values come back (a run's percentage cycles through its decimals): each is
 // rendered once while the cache holds it, the cache stays within its budget however many
 // values pass, and what one frame draws is kept even beyond the budget.
-TEST_F(UIDraw, ACounterRendersEachValueOnceAndTheCacheStaysWithinItsBudget) {
+TEST_F(UIDrawing, ACounterRendersEachValueOnceAndTheCacheStaysWithinItsBudget) {
     GameObject* root = Fresh(R"([{"name": "N", "components": [{"type": "UIRect", "size": [400, 200]},
         {"type": "UIText", "text": ".00", "fontSize": 30, "outlineWidth": 1}]}])");
     auto* counter = root->FindChild("N")->GetComponent<UIText>();
@@ -229,7 +229,7 @@ TEST_F(UIDraw, ACounterRendersEachValueOnceAndTheCacheStaysWithinItsBudget) {
 // Only a few font faces stay open, each set to one size and outline; others are set anew
 // or closed. A label drawn after many other sizes, outlines, fonts and a best-fit search
 // (which tries sizes in one face) shows the same pixels as before them.
-TEST_F(UIDraw, ALabelDrawsTheSameAfterItsFontFaceServedOtherSizes) {
+TEST_F(UIDrawing, ALabelDrawsTheSameAfterItsFontFaceServedOtherSizes) {
     const char* label = R"([{"name": "L", "components": [{"type": "UIRect", "size": [400, 200]},
         {"type": "UIText", "text": "x123 m", "font": "Fonts/DejaVuSans-Bold.ttf", "fontSize": 40, "outlineWidth": 3,
          "outlineColor": "#FF0000"}]}])";
@@ -263,7 +263,7 @@ TEST_F(UIDraw, ALabelDrawsTheSameAfterItsFontFaceServedOtherSizes) {
     EXPECT_TRUE(out.image.argb == first);
 }
 
-TEST_F(UIDraw, VietnameseGlyphsHaveTheirMarks) {
+TEST_F(UIDrawing, VietnameseGlyphsHaveTheirMarks) {
     // The same letter bare, with marks above (ế) and above and below (ệ): a font
     // without the glyphs would draw the same box for both.
     Screen(R"([
@@ -281,7 +281,7 @@ TEST_F(UIDraw, VietnameseGlyphsHaveTheirMarks) {
     EXPECT_GT(InkIn(out, 300, 0, 400, 200).count, 50);
 }
 
-TEST_F(UIDraw, LongTextWrapsAndBestFitShrinks) {
+TEST_F(UIDrawing, LongTextWrapsAndBestFitShrinks) {
     GameObject* root = Screen(R"([
         {"name": "Wrapped", "components": [{"type": "UIRect", "anchor": "left-stretch", "size": [120, 0]},
             {"type": "UIText", "text": "a few words that cannot fit on one line", "fontSize": 20}]},
@@ -299,7 +299,7 @@ TEST_F(UIDraw, LongTextWrapsAndBestFitShrinks) {
     EXPECT_LE(fitted.right, 400);
 }
 
-TEST_F(UIDraw, SpritesTakeTheirNativeSizeAndAMissingOneShowsAndIsReportedOnce) {
+TEST_F(UIDrawing, SpritesTakeTheirNativeSizeAndAMissingOneShowsAndIsReportedOnce) {
     TextureCache::Clear();  // "once" counts from a cache that has not met the sprite yet
     LogCapture log;
     GameObject* root = Screen(R"([
@@ -323,7 +323,7 @@ TEST_F(UIDraw, SpritesTakeTheirNativeSizeAndAMissingOneShowsAndIsReportedOnce) {
     EXPECT_TRUE(gone.r > 200 && gone.g < 60 && gone.b > 200) << "a magenta placeholder, so it is seen";
 }
 
-TEST_F(UIDraw, TheRendererDrawsTheInterfaceOverTheWorld) {
+TEST_F(UIDrawing, TheRendererDrawsTheInterfaceOverTheWorld) {
     Screen(R"([{"name": "Bar", "components": [{"type": "UIRect", "anchor": "top-stretch", "size": [0, 40]}, {"type": "UIImage", "color": [0, 1, 0]}]}])");
     LogCapture quiet;  // no camera in this scene
     Renderer::Render(*out.target);
@@ -480,7 +480,7 @@ TEST(UISlicedTest, OneCopyOfTheWholeDrawsWhatItsNinePartsDrewAloneAsItMovesGrows
     SDL_DestroyTexture(picture);
 }
 
-TEST_F(UIDraw, AWidgetThatChangesShowsWhatAFreshDrawShows) {
+TEST_F(UIDrawing, AWidgetThatChangesShowsWhatAFreshDrawShows) {
     // Each change after a few frames (the kept copies made, made readable, their ink found):
     // the frame must be what the same screen drawn with nothing kept shows.
     struct Change {

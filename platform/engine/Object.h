@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -180,7 +182,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) return t;
+            if (auto* t = As<T>(c.get()); t && !IsGone(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -193,7 +195,15 @@ public:
     template <class T>
     void AppendComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !IsGone(c.get())) out.push_back(t);
+    }
+    // `c` as a T, or null. A final class is its own type or none: comparing the type is
+    // cheaper than dynamic_cast's walk of the class tree (the interface asks every widget
+    // for its rectangle and group every frame).
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>) return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else return dynamic_cast<T*>(c);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {

@@ -12,7 +12,7 @@
 
 class Canvas;
 
-class UIRect : public ComponentT<UIRect> {
+class UIRect final : public ComponentT<UIRect> {
 public:
     // Centre anchors and a 100 x 100 box, as a new widget starts.
     Vector2 anchorMin{0.5f, 0.5f};
@@ -48,7 +48,7 @@ private:
 
 // Fades, disables or hides a whole subtree for pointer events (a popup in its opening
 // animation, a dimmed panel).
-class UIGroup : public ComponentT<UIGroup> {
+class UIGroup final : public ComponentT<UIGroup> {
 public:
     float alpha = 1;            // multiplies every graphic below
     bool interactable = true;   // false: widgets below take no pointer events
