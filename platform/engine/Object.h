@@ -200,8 +200,9 @@ public:
     // `c` as a T, or null. A final class is its own type or none: comparing the type is
     // cheaper than dynamic_cast's walk of the class tree (the interface asks every widget
     // for its rectangle and group every frame).
-    template <class T>
-    static T* As(Component* c) {
+    // (C is Component, a parameter so that the type is complete by the time this is made.)
+    template <class T, class C>
+    static T* As(C* c) {
         if constexpr (std::is_final_v<T>) return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
         else return dynamic_cast<T*>(c);
     }
