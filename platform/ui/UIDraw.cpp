@@ -70,6 +70,13 @@ template <class T>
 void AppendBytes(std::string& key, const T& v) {
     key.append(reinterpret_cast<const char*>(&v), sizeof v);
 }
+
+// The texels of a tw x th picture that (u0, v0)-(u1, v1) cover, v running down. Every draw of a
+// picture part rounds them this way, so a 9-slice drawn as one copy takes its parts' texels.
+SDL_Rect TexelsOf(float u0, float v0, float u1, float v1, int tw, int th) {
+    return {static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+            static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+}
 }  // namespace
 
 namespace UIDraw {
@@ -128,8 +135,7 @@ void SpriteQuad(const UIDrawContext& ctx, const std::string& name, SDL_Texture* 
         Quad(ctx, texture, toScreen, part, U(crop.x), V(crop.y + crop.height), U(crop.x + crop.width), V(crop.y), color);
         return;
     }
-    const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
-                       static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+    const SDL_Rect src = TexelsOf(u0, v0, u1, v1, tw, th);
     if (src.w <= 0 || src.h <= 0) return;
     if (src.w == w && src.h == h) {
         Quad(ctx, texture, toScreen, part, U(crop.x), V(crop.y + crop.height), U(crop.x + crop.width), V(crop.y), color);
@@ -179,9 +185,7 @@ void Sliced(const UIDrawContext& ctx, const std::string& name, SDL_Texture* text
             if (!(part.width > 0 && part.height > 0)) continue;
             const SDL_FRect px = UprightPixels(toScreen, part, ctx.height);
             if (px.w <= 0 || px.h <= 0) continue;  // drawn alone, it shows nothing either
-            const SDL_Rect src{static_cast<int>(std::lround(us[i] * tw)), static_cast<int>(std::lround(vs[j + 1] * th)),
-                               static_cast<int>(std::lround((us[i + 1] - us[i]) * tw)),
-                               static_cast<int>(std::lround((vs[j] - vs[j + 1]) * th))};
+            const SDL_Rect src = TexelsOf(us[i], vs[j + 1], us[i + 1], vs[j], tw, th);
             if (src.w <= 0 || src.h <= 0) return partByPart();
             pieces[n++] = {src, {static_cast<int>(px.x), static_cast<int>(px.y), static_cast<int>(px.w),
                                  static_cast<int>(px.h)}};
@@ -197,13 +201,17 @@ void Sliced(const UIDrawContext& ctx, const std::string& name, SDL_Texture* text
             if (SDL_HasIntersection(&pieces[k].dst, &pieces[l].dst)) return partByPart();
     }
     if (area != static_cast<long long>(box.w) * box.h) return partByPart();
-    std::string family = name + "\x1f" "9";
+    // Built in place, as SpriteQuad's keys are: this runs for every panel every frame.
+    static std::string family, key;
+    family.assign(name);
+    family += "\x1f" "9";
     for (int k = 0; k < n; ++k) {
         pieces[k].dst.x -= box.x;
         pieces[k].dst.y -= box.y;
         AppendBytes(family, pieces[k].src);
     }
-    std::string key = family + '>';
+    key.assign(family);
+    key += '>';
     for (int k = 0; k < n; ++k) AppendBytes(key, pieces[k].dst);
     Scaled& e = C().Use(ctx.renderer, key, family, box.w, box.h);
     Prepare(e, ctx.renderer, texture, box.w, box.h, pieces, n);
@@ -252,8 +260,7 @@ void Quad(const UIDrawContext& ctx, SDL_Texture* texture, const Affine2D& toScre
         }
         int tw = 0, th = 0;
         if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 && tw > 0 && th > 0) {
-            const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
-                               static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+            const SDL_Rect src = TexelsOf(u0, v0, u1, v1, tw, th);
             if (src.w <= 0 || src.h <= 0) return;
             Copy(ctx, texture, src, dst, color, ink);
             return;
