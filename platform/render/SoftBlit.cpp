@@ -253,9 +253,6 @@ bool Software(SDL_Renderer* renderer) {
     return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-// Within what a float-to-int conversion holds, with room to add a viewport.
-bool Sane(float v) { return v > -(1 << 24) && v < (1 << 24); }
-
 // Where a software renderer's drawing lands now: the screen's pixels, its viewport, and where
 // it clips (the viewport, narrowed by the clip rectangle, within the screen).
 struct Target {
@@ -291,6 +288,11 @@ bool TargetOf(SDL_Renderer* renderer, Target& t) {
 }  // namespace
 
 namespace SoftBlit {
+bool Placeable(const SDL_FRect& r) {
+    auto within = [](float v) { return v > -(1 << 24) && v < (1 << 24); };
+    return within(r.x) && within(r.y) && within(r.w) && within(r.h);
+}
+
 bool CanDrawWide() {
 #if SOFTBLIT_WIDE
     return __builtin_cpu_supports("avx2");
@@ -417,7 +419,7 @@ bool Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, con
     const Kind kind = KindOf(format, blend, r, g, b, a);
     if (kind == kNone || !Matches(kind)) return false;
     if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x > tw - src.w || src.y > th - src.h) return false;
-    if (!Sane(dst.x) || !Sane(dst.y) || !Sane(dst.w) || !Sane(dst.h)) return false;
+    if (!Placeable(dst)) return false;
     // SDL's renderer truncates the destination to whole pixels, and copies unscaled only
     // when that is the source's size.
     if (static_cast<int>(dst.w) != src.w || static_cast<int>(dst.h) != src.h) return false;
@@ -451,7 +453,7 @@ bool Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, con
 bool Fill(SDL_Renderer* renderer, const SDL_FRect& rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int blend) {
     Target t;
     if (blend != SDL_BLENDMODE_BLEND || !TargetOf(renderer, t) || !Matches(kFill)) return false;
-    if (!Sane(rect.x) || !Sane(rect.y) || !Sane(rect.w) || !Sane(rect.h)) return false;
+    if (!Placeable(rect)) return false;
     // As SDL's renderer: whole pixels by truncation, at least one each way, clipped.
     const SDL_Rect box{static_cast<int>(rect.x) + t.viewport.x, static_cast<int>(rect.y) + t.viewport.y,
                        std::max(static_cast<int>(rect.w), 1), std::max(static_cast<int>(rect.h), 1)};

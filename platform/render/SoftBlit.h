@@ -63,8 +63,11 @@ bool DrawWide(bool wide);
 // true; false, drawing nothing, when SDL must (unblended fills are SDL's: a plain memset).
 bool Fill(SDL_Renderer* renderer, const SDL_FRect& rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int blend);
 
-// For other copies made here (SoftRotate): where a software renderer's drawing lands now (its
-// 32-bit RGB screen, the viewport, and the clip within the screen); false when SDL must draw.
+// For other copies made here (SoftRotate): whether a destination's coordinates are within what a
+// float-to-int conversion holds, with room to add a viewport.
+bool Placeable(const SDL_FRect& r);
+// Where a software renderer's drawing lands now (its 32-bit RGB screen, the viewport, and the
+// clip within the screen); false when SDL must draw.
 bool ScreenOf(SDL_Renderer* renderer, SDL_Surface*& screen, SDL_Rect& viewport, SDL_Rect& clip);
 // `w` x `h` ARGB8888 pixels at `from` blended onto the screen's rows at `to`, as SDL_BlitSurface
 // blends a surface of them with these mods; false, drawing nothing, when SDL must (an empty

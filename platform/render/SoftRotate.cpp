@@ -386,8 +386,6 @@ bool Matches(int kind) {
     if (known[kind] == 0) known[kind] = MatchesSdl(kind) ? 1 : -1;
     return known[kind] == 1;
 }
-
-bool Sane(float v) { return v > -(1 << 24) && v < (1 << 24); }
 }  // namespace
 
 namespace SoftRotate {
@@ -408,7 +406,7 @@ bool Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, con
     if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x > tw - src.w || src.y > th - src.h ||
         src.w > kMaxSide || src.h > kMaxSide)
         return false;
-    if (!Sane(dst.x) || !Sane(dst.y) || !Sane(dst.w) || !Sane(dst.h)) return false;
+    if (!SoftBlit::Placeable(dst)) return false;
     // SDL's renderer truncates the destination to whole pixels and turns about the middle of the
     // destination as given.
     const SDL_Rect final{static_cast<int>(dst.x) + viewport.x, static_cast<int>(dst.y) + viewport.y,
